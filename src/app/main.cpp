@@ -1,0 +1,2 @@
+#include "app/game_types.h"
+int main() { tc::registerAllTypes(); return 0; }

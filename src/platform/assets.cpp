@@ -1,0 +1,157 @@
+#include "platform/assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "platform/animation.h"
+#include "platform/registry.h"
+
+namespace tc {
+
+namespace fs = std::filesystem;
+
+Assets::Assets(std::string dir) : dir_(std::move(dir)) {}
+Assets::~Assets() = default;
+
+nlohmann::json Assets::readJson(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataError(path + ": cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return nlohmann::json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw DataError(path + ": not valid JSON: " + e.what());
+  }
+}
+
+std::string Assets::scenePath(const std::string& name) const { return dir_ + "/scenes/" + name + ".json"; }
+
+const nlohmann::json& Assets::sceneData(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it != scenes_.end()) return it->second;
+  std::string path = scenePath(name);
+  if (!fs::exists(path)) throw DataError(path + ": no scene named \"" + name + "\"");
+  return scenes_[name] = readJson(path);
+}
+
+std::vector<std::string> Assets::sceneList() {
+  std::string path = dir_ + "/scenes/list.json";
+  nlohmann::json j = readJson(path);
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+    throw DataError(path + ": expected { \"scenes\": [ names in order ] }");
+  std::vector<std::string> out;
+  for (auto& s : j["scenes"]) {
+    if (!s.is_string()) throw DataError(path + ": scenes: " + s.dump() + " is not a scene name");
+    out.push_back(s.get<std::string>());
+  }
+  return out;
+}
+
+const nlohmann::json& Assets::prefab(const std::string& name) {
+  auto it = prefabs_.find(name);
+  if (it != prefabs_.end()) return it->second;
+  std::string path = dir_ + "/prefabs/" + name + ".json";
+  if (!fs::exists(path)) throw DataError(path + ": no template named \"" + name + "\"");
+  return prefabs_[name] = readJson(path);
+}
+
+const nlohmann::json& Assets::config(const std::string& name) {
+  auto it = configs_.find(name);
+  if (it != configs_.end()) return it->second;
+  return configs_[name] = readJson(dir_ + "/config/" + name + ".json");
+}
+
+bool readImageSize(const std::string& path, Vec2& size) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  if (path.size() > 4 && path.substr(path.size() - 4) == ".png") {
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), 24)) return false;
+    auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
+    size = {static_cast<float>(be(16)), static_cast<float>(be(20))};
+    return true;
+  }
+  std::string head(4096, '\0');
+  in.read(head.data(), head.size());
+  head.resize(static_cast<size_t>(in.gcount()));
+  size_t svg = head.find("<svg");
+  if (svg == std::string::npos) return false;
+  size_t end = head.find('>', svg);
+  std::string tag = head.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
+  std::smatch mw, mh;
+  static const std::regex rw(R"(\swidth\s*=\s*["']([0-9.]+))"), rh(R"(\sheight\s*=\s*["']([0-9.]+))");
+  if (!std::regex_search(tag, mw, rw) || !std::regex_search(tag, mh, rh)) return false;
+  size = {std::stof(mw[1].str()), std::stof(mh[1].str())};
+  return true;
+}
+
+const Sprite* Assets::sprite(const std::string& name) {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second.get();
+  auto s = std::make_unique<Sprite>();
+  s->name = name;
+  std::string base = dir_ + "/art/" + name;
+  if (fs::exists(base + ".svg")) {
+    s->path = base + ".svg";
+    s->svg = true;
+  } else if (fs::exists(base + ".png")) {
+    s->path = base + ".png";
+  } else {
+    throw DataError("no sprite \"" + name + "\" (looked for " + base + ".svg and .png)");
+  }
+  if (!readImageSize(s->path, s->size)) throw DataError(s->path + ": cannot read the image size");
+  return (sprites_[name] = std::move(s)).get();
+}
+
+const AnimationClip* Assets::clip(const std::string& name) {
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return it->second.get();
+  std::string path = dir_ + "/anim/" + name + ".json";
+  if (!fs::exists(path)) throw DataError("no animation clip \"" + name + "\" (looked for " + path + ")");
+  auto c = std::make_unique<AnimationClip>(parseClip(readJson(path), name, path));
+  return (clips_[name] = std::move(c)).get();
+}
+
+const AudioClip* Assets::audio(const std::string& name) {
+  auto it = audio_.find(name);
+  if (it != audio_.end()) return it->second.get();
+  auto a = std::make_unique<AudioClip>();
+  a->name = name;
+  std::string base = dir_ + "/audio/" + name;
+  if (fs::exists(base + ".ogg"))
+    a->path = base + ".ogg";
+  else if (fs::exists(base + ".wav"))
+    a->path = base + ".wav";
+  else
+    throw DataError("no sound \"" + name + "\" (looked for " + base + ".ogg and .wav)");
+  return (audio_[name] = std::move(a)).get();
+}
+
+const std::vector<std::string>& Assets::sortingLayers() {
+  if (!layersLoaded_) {
+    layersLoaded_ = true;
+    std::string path = dir_ + "/config/sorting_layers.json";
+    if (fs::exists(path)) {
+      auto j = readJson(path);
+      if (!j.is_array()) throw DataError(path + ": expected an array of layer names, bottom first");
+      for (auto& l : j) layers_.push_back(l.get<std::string>());
+    } else {
+      layers_ = {"Default", "UI", "dragObjects"};
+    }
+  }
+  return layers_;
+}
+
+int Assets::sortingLayerIndex(const std::string& layer) {
+  const auto& ls = sortingLayers();
+  for (size_t i = 0; i < ls.size(); ++i)
+    if (ls[i] == layer) return static_cast<int>(i);
+  for (size_t i = 0; i < ls.size(); ++i)
+    if (ls[i] == "Default") return static_cast<int>(i);
+  return 0;
+}
+
+}  // namespace tc

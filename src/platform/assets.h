@@ -1,0 +1,66 @@
+#pragma once
+// The game's data under the assets dir: scenes, templates, sprites, animation
+// clips, sounds and configuration. Everything is read on first use and cached;
+// a missing or broken file is a DataError that names the file.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math.h"
+
+namespace tc {
+
+struct Sprite {
+  std::string name;  // "ui/hand"
+  std::string path;  // full file path
+  Vec2 size;         // natural size in canvas units (SVG width/height, PNG pixels)
+  bool svg = false;
+};
+
+struct AudioClip {
+  std::string name;  // "voice/yay"
+  std::string path;
+};
+
+struct AnimationClip;
+
+class Assets {
+ public:
+  explicit Assets(std::string dir);
+  ~Assets();
+  const std::string& dir() const { return dir_; }
+
+  const nlohmann::json& sceneData(const std::string& name);
+  std::string scenePath(const std::string& name) const;
+  std::vector<std::string> sceneList();  // assets/scenes/list.json
+  const nlohmann::json& prefab(const std::string& name);
+  const nlohmann::json& config(const std::string& name);  // assets/config/<name>.json
+
+  const Sprite* sprite(const std::string& name);
+  const AnimationClip* clip(const std::string& name);
+  const AudioClip* audio(const std::string& name);
+
+  // Sorting layers in drawing order (assets/config/sorting_layers.json).
+  int sortingLayerIndex(const std::string& layer);
+  const std::vector<std::string>& sortingLayers();
+
+  // Reads and parses a JSON file; DataError naming the file and the parse error.
+  static nlohmann::json readJson(const std::string& path);
+
+ private:
+  std::string dir_;
+  std::map<std::string, nlohmann::json> scenes_, prefabs_, configs_;
+  std::map<std::string, std::unique_ptr<Sprite>> sprites_;
+  std::map<std::string, std::unique_ptr<AnimationClip>> clips_;
+  std::map<std::string, std::unique_ptr<AudioClip>> audio_;
+  std::vector<std::string> layers_;
+  bool layersLoaded_ = false;
+};
+
+// Reads the natural size of an SVG (width/height of the root element) or a PNG.
+bool readImageSize(const std::string& path, Vec2& size);
+
+}  // namespace tc

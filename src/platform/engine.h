@@ -1,0 +1,223 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame loop and holds the services
+// (time, tweens, physics, input, assets, preferences, audio, logs, trace).
+//
+// One frame, in order: scene-start hooks of behaviours enabled since the last
+// frame; fixed physics steps (trigger overlaps); pointer input; update hooks;
+// delayed calls and timed routines; tweens; animators and particles; deferred
+// destruction; a requested scene load.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+#include "platform/trace.h"
+
+namespace tc {
+
+class TweenManager;
+class Physics;
+class Input;
+class Assets;
+class Prefs;
+class AppServices;
+class AudioBackend;
+class Camera;
+
+struct EngineConfig {
+  std::string assetsDir;
+  std::string dataDir;  // empty: nothing is written (unit tests may leave it empty)
+  bool headless = true;
+  unsigned seed = 1;
+};
+
+struct Time {
+  float timeScale = 1.0f;
+  float deltaTime = 0;          // scaled
+  float unscaledDeltaTime = 0;
+  double time = 0;              // scaled seconds since start
+  double unscaledTime = 0;
+  uint64_t frame = 0;
+  float fixedDeltaTime = 0.02f;  // physics step, in scaled time
+  double fixedAccumulator = 0;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& get();
+  static bool exists();
+
+  const EngineConfig& config() const { return config_; }
+  Time& time() { return time_; }
+  void setTimeScale(float scale);
+  TweenManager& tweens() { return *tweens_; }
+  Physics& physics() { return *physics_; }
+  Input& input() { return *input_; }
+  Assets& assets() { return *assets_; }
+  Prefs& prefs() { return *prefs_; }
+  AppServices& app() { return *app_; }
+  AudioBackend& audio() { return *audio_; }
+  void setAudio(std::unique_ptr<AudioBackend> backend);
+  Log& log() { return log_; }
+  Trace& trace() { return trace_; }
+  std::mt19937& random() { return rng_; }
+  Camera* mainCamera() const;
+
+  // ---- objects --------------------------------------------------------------
+  // Create an object at run time; it is woken at once if active in hierarchy.
+  SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+  // Clone an object (a template or a live object) with its components and children.
+  SceneObject* instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  // Destroy an object (with its children) or a component at the end of this
+  // frame, or after delay seconds of scaled time. References read empty after.
+  void destroy(Entity* e, float delay = 0);
+  void destroyImmediate(Entity* e);
+  void dontDestroyOnLoad(SceneObject* o);
+
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  // First active object with the name in load order; else (when asked) the first inactive.
+  SceneObject* find(const std::string& name, bool includeInactive = false) const;
+  Component* findComponent(const TypeInfo& type, bool includeInactive = false) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (c && !c->isBeingDestroyed() && !c->object().isTemplate() &&
+          (includeInactive || c->object().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && !c->isBeingDestroyed() && !c->object().isTemplate() &&
+          (includeInactive || c->object().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  // Every live object in creation order (templates excluded).
+  std::vector<SceneObject*> allObjects(bool includeInactive = true) const;
+  size_t objectCount() const { return objects_.size(); }
+
+  // ---- calls by name ----------------------------------------------------------
+  // Call a registered method now; false (and an error-log line) when it does not exist.
+  bool call(Component& target, const std::string& method, const Arg& arg = {});
+  // Delayed call of a method by name after delay seconds of scaled time.
+  void invoke(Component& target, const std::string& method, float delay);
+  void cancelInvoke(Component& target, const std::string& method = "");
+  bool isInvoking(Component& target, const std::string& method = "") const;
+  // Delayed code (engine and kit use), cancelled when the owner is destroyed.
+  void after(float delay, std::function<void()> fn, Entity* owner = nullptr);
+
+  // ---- routines -----------------------------------------------------------------
+  void startRoutine(Component& owner, Routine routine);
+  void stopRoutines(Component& owner);
+
+  // ---- scenes ---------------------------------------------------------------------
+  void setSceneList(std::vector<std::string> names) { sceneList_ = std::move(names); }
+  const std::vector<std::string>& sceneList() const { return sceneList_; }
+  // Loads at the end of the current frame (single mode: non-persistent objects go).
+  void loadScene(const std::string& name);
+  void loadScene(int position);
+  // Loads at once; for start-up and tests.
+  void loadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  // Build objects from a scene file already parsed, without clearing the scene.
+  std::vector<SceneObject*> addSceneData(const std::string& file, const nlohmann::json& data);
+
+  // ---- frame ----------------------------------------------------------------------
+  void tick(double unscaledDt);
+  void setFocus(bool focused);
+  // Hooks that the headless runner and the window use to follow what happens.
+  std::function<void(const std::string&)> onSceneLoaded;
+
+  // ---- lifecycle plumbing (used by SceneObject and loaders) --------------------
+  void objectActivated(SceneObject& o);
+  void objectDeactivated(SceneObject& o);
+  void componentEnabledChanged(Component& c);
+  void registerObject(SceneObject* o, SceneObject* parent);
+  void registerComponent(Component* c);
+  void activateNew(SceneObject& root);  // wake and enable a freshly built tree
+  void wakeComponent(Component& c);     // a component added to an active object
+  bool isBuilding() const { return buildDepth_ > 0; }
+  std::vector<SceneObject*>& rootsMutable() { return roots_; }
+  // Run one hook with error capture: an exception costs an error-log line.
+  void guarded(Component& c, const char* hook, const std::function<void()>& fn);
+
+ private:
+  struct Invocation {
+    Ref<Component> target;
+    std::string method;
+    double remaining;
+  };
+  struct Deferred {
+    EntityId owner;
+    bool hasOwner;
+    double remaining;
+    std::function<void()> fn;
+  };
+  struct RunningRoutine {
+    Ref<Component> owner;
+    Routine routine;
+  };
+
+  void runPendingStarts();
+  void runFixedSteps();
+  void runUpdates();
+  void runInvocations();
+  void runRoutines();
+  void resumeRoutine(RunningRoutine& r);
+  void flushDestroyed();
+  void performSceneLoad();
+  void wake(SceneObject& o);
+  void sendEnable(Component& c);
+  void sendDisable(Component& c);
+  void markDying(SceneObject& o);
+  void deleteObject(SceneObject* o);
+  void clearScene();
+
+  EngineConfig config_;
+  Trace trace_;
+  Log log_;
+  Time time_;
+  std::mt19937 rng_;
+  std::unique_ptr<Assets> assets_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<AppServices> app_;
+  std::unique_ptr<AudioBackend> audio_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Input> input_;
+
+  std::vector<SceneObject*> roots_;
+  std::vector<SceneObject*> objects_;      // creation order, null holes until compaction
+  std::vector<Component*> components_;     // creation order
+  std::vector<Component*> updaters_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Invocation> invocations_;
+  std::vector<Deferred> deferred_;
+  std::vector<RunningRoutine> routines_;
+  std::vector<Entity*> destroyQueue_;
+  std::vector<SceneObject*> templates_;  // roots of the scene's templates, kept out of the scene
+  int buildDepth_ = 0;  // while > 0, new objects and components wait for activateNew
+
+  std::vector<std::string> sceneList_;
+  std::string sceneName_;
+  std::optional<std::string> pendingScene_;
+  friend class SceneLoader;
+};
+
+inline Engine& engine() { return Engine::get(); }
+
+}  // namespace tc

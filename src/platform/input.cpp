@@ -1,0 +1,180 @@
+#include "platform/input.h"
+
+#include "platform/camera.h"
+#include "platform/draw_order.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+namespace tc {
+
+void Input::pointerDown(Vec2 p) {
+  if (downQueued_) return;  // one pointer: a second press is ignored
+  downQueued_ = true;
+  queue_.push_back({Kind::Down, p});
+}
+
+void Input::pointerMove(Vec2 p) { queue_.push_back({Kind::Move, p}); }
+
+void Input::pointerUp(Vec2 p) {
+  if (!downQueued_) return;
+  downQueued_ = false;
+  queue_.push_back({Kind::Up, p});
+}
+
+void Input::reset() {
+  // A scene change ends any press: nothing of the old scene is told.
+  pressed_ = false;
+  dragging_ = false;
+  boxObject_ = nullptr;
+  pressTarget_ = clickTarget_ = dragTarget_ = nullptr;
+}
+
+namespace {
+bool insideRect(const SceneObject& o, Vec2 world) {
+  Vec2 l = o.worldMatrix().inverse().apply(world);
+  Vec2 s = o.size();
+  return std::abs(l.x) <= s.x * 0.5f && std::abs(l.y) <= s.y * 0.5f;
+}
+}  // namespace
+
+Input::Hit Input::hitTest(Vec2 screenPos) const {
+  Hit hit;
+  Camera* cam = engine_.mainCamera();
+  if (!cam) return hit;
+  Vec2 world = cam->screenToWorldPoint({screenPos.x, screenPos.y, 0}).xy();
+  std::vector<Drawable> drawables = collectDrawables(engine_);
+
+  SortKey uiKey{-1000, 0, 0};
+  for (auto it = drawables.rbegin(); it != drawables.rend(); ++it) {
+    if (it->kind != DrawKind::Image && it->kind != DrawKind::Text) continue;
+    SceneObject& o = it->component->object();
+    bool target = it->kind == DrawKind::Image ? static_cast<Image*>(it->component)->raycastTarget
+                                              : static_cast<Text*>(it->component)->raycastTarget;
+    if (!target || !o.activeInHierarchy() || !groupsBlockRaycasts(o)) continue;
+    if (!insideRect(o, world)) continue;
+    hit.ui = &o;
+    uiKey = it->key;
+    break;
+  }
+
+  // A box is as high as the highest drawable on its object.
+  auto keyOf = [&](SceneObject& o) {
+    SortKey best{-1000, 0, 0};
+    for (auto& d : drawables)
+      if (&d.component->object() == &o && best < d.key) best = d.key;
+    return best;
+  };
+  BoxTrigger* top = nullptr;
+  SortKey topKey{-2000, 0, 0};
+  for (BoxTrigger* b : engine_.physics().boxesAt(world)) {
+    SortKey k = keyOf(b->object());
+    if (!top || topKey < k || topKey == k) {
+      top = b;
+      topKey = k;
+    }
+  }
+  if (top) {
+    bool hidden = hit.ui && topKey < uiKey && hit.ui != &top->object() && !top->object().isAncestorOf(hit.ui);
+    if (!hidden) hit.box = top;
+  }
+  return hit;
+}
+
+SceneObject* Input::answering(SceneObject* from, unsigned mask) {
+  for (SceneObject* o = from; o; o = o->parent())
+    for (auto& c : o->components())
+      if ((c->uiEvents() & mask) && c->isActiveAndEnabled()) return o;
+  return nullptr;
+}
+
+void Input::sendUi(SceneObject* target, unsigned mask, const UiPointerEvent& ev) {
+  if (!target || !target->activeInHierarchy()) return;
+  std::vector<Component*> comps;
+  for (auto& c : target->components()) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (!(c->uiEvents() & mask) || !c->isActiveAndEnabled()) continue;
+    switch (mask) {
+      case kUiPointerDown: engine_.guarded(*c, "onPointerDown", [&] { c->onUiPointerDown(ev); }); break;
+      case kUiPointerUp: engine_.guarded(*c, "onPointerUp", [&] { c->onUiPointerUp(ev); }); break;
+      case kUiClick: engine_.guarded(*c, "onPointerClick", [&] { c->onUiClick(ev); }); break;
+      case kUiBeginDrag: engine_.guarded(*c, "onBeginDrag", [&] { c->onUiBeginDrag(ev); }); break;
+      case kUiDrag: engine_.guarded(*c, "onDrag", [&] { c->onUiDrag(ev); }); break;
+      case kUiEndDrag: engine_.guarded(*c, "onEndDrag", [&] { c->onUiEndDrag(ev); }); break;
+    }
+  }
+}
+
+void Input::sendBox(int what) {
+  SceneObject* o = boxObject_.get();
+  if (!o || !o->activeInHierarchy()) return;
+  std::vector<Component*> comps;
+  for (auto& c : o->components()) comps.push_back(c.get());
+  for (Component* c : comps) {
+    // Hidden or disabled pieces hear nothing, not even the release of an earlier press.
+    if (!c->isActiveAndEnabled()) continue;
+    if (what == 0) engine_.guarded(*c, "onPointerDown", [&] { c->onPointerDown(); });
+    if (what == 1) engine_.guarded(*c, "onPointerDrag", [&] { c->onPointerDrag(); });
+    if (what == 2) engine_.guarded(*c, "onPointerUp", [&] { c->onPointerUp(); });
+  }
+}
+
+void Input::handle(const Event& e) {
+  Vec2 prev = lastPos_;
+  position_ = e.pos;
+  lastPos_ = e.pos;
+  switch (e.kind) {
+    case Kind::Down: {
+      pressed_ = true;
+      dragging_ = false;
+      pressPos_ = e.pos;
+      Hit h = hitTest(e.pos);
+      boxObject_ = h.box ? &h.box->object() : nullptr;
+      pressTarget_ = answering(h.ui, kUiPointerDown);
+      clickTarget_ = answering(h.ui, kUiClick);
+      dragTarget_ = answering(h.ui, kUiBeginDrag | kUiDrag | kUiEndDrag);
+      UiPointerEvent ev{e.pos, {0, 0}, pressPos_};
+      if (h.box) sendBox(0);
+      sendUi(pressTarget_.get(), kUiPointerDown, ev);
+      break;
+    }
+    case Kind::Move: {
+      if (!pressed_) break;
+      UiPointerEvent ev{e.pos, e.pos - prev, pressPos_};
+      if (dragTarget_ && !dragging_ && (e.pos - pressPos_).length() >= dragThreshold) {
+        dragging_ = true;
+        sendUi(dragTarget_.get(), kUiBeginDrag, ev);
+      }
+      if (dragging_) sendUi(dragTarget_.get(), kUiDrag, ev);
+      break;
+    }
+    case Kind::Up: {
+      if (!pressed_) break;
+      pressed_ = false;
+      UiPointerEvent ev{e.pos, e.pos - prev, pressPos_};
+      sendBox(2);
+      boxObject_ = nullptr;
+      sendUi(pressTarget_.get(), kUiPointerUp, ev);
+      Hit h = hitTest(e.pos);
+      SceneObject* clickHere = answering(h.ui, kUiClick);
+      if (clickTarget_ && clickHere == clickTarget_.get()) sendUi(clickHere, kUiClick, ev);
+      if (dragging_) sendUi(dragTarget_.get(), kUiEndDrag, ev);
+      dragging_ = false;
+      pressTarget_ = clickTarget_ = dragTarget_ = nullptr;
+      break;
+    }
+  }
+}
+
+void Input::dispatch() {
+  bool releasedThisFrame = false;
+  while (!queue_.empty()) {
+    Event e = queue_.front();
+    queue_.pop_front();
+    if (e.kind == Kind::Up) releasedThisFrame = true;
+    handle(e);
+  }
+  if (pressed_ && !releasedThisFrame) sendBox(1);
+}
+
+}  // namespace tc
