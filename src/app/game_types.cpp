@@ -1,9 +1,16 @@
 #include "app/game_types.h"
 
+#include "app/engine_demo.h"
 #include "platform/engine_types.h"
+#include "platform/registry.h"
 
 namespace tc {
 
-void registerAllTypes() { registerEngineTypes(); }
+void registerAllTypes() {
+  registerEngineTypes();
+  Registry& r = Registry::get();
+  if (r.find("EngineDemo")) return;
+  r.add<EngineDemo>("EngineDemo");
+}
 
 }  // namespace tc

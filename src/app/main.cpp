@@ -1,2 +1,104 @@
+// tiny-chefs: the game's entry point. Parses the command line, sets up the
+// engine with the game's types and runs either the window or the headless runner.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/cli.h"
 #include "app/game_types.h"
-int main() { tc::registerAllTypes(); return 0; }
+#include "platform/app_services.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/headless/runner.h"
+#include "platform/headless/script.h"
+#include "platform/window/window.h"
+
+namespace {
+
+int fail(const std::string& msg, int code) {
+  std::fprintf(stderr, "tiny-chefs: %s\n", msg.c_str());
+  return code;
+}
+
+// Runs a script (or a fixed time) without a window.
+int runHeadless(tc::Engine& engine, const tc::Options& opt) {
+  std::vector<tc::script::Command> commands;
+  if (!opt.script.empty()) {
+    std::ifstream in(opt.script);
+    if (!in) return fail("cannot read script " + opt.script, 2);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+      commands = tc::script::parse(ss.str(), opt.script);
+    } catch (const tc::script::SyntaxError& e) {
+      return fail(e.what(), 2);
+    }
+  }
+  tc::ScriptRunner runner(engine, opt.script.empty() ? "(no script)" : opt.script);
+  std::unique_ptr<tc::OffscreenView> view;
+  runner.screenshot = [&](const std::string& file, std::string& error) {
+    if (!view) view = tc::OffscreenView::create(engine, error);
+    return view && view->screenshot(file, error);
+  };
+  int rc = runner.run(commands);
+  if (rc != 0) {
+    std::fprintf(stderr, "%s\n", runner.failure().c_str());
+    return rc;
+  }
+  // Without a script: run for the asked time, taking the asked screenshot.
+  double until = std::max(opt.quitAfter.value_or(0), opt.screenshotAt.value_or(0));
+  long n = std::lround(until / tc::ScriptRunner::kStep);
+  long shotAt = opt.screenshotAt ? std::lround(*opt.screenshotAt / tc::ScriptRunner::kStep) : -1;
+  for (long i = 0; i <= n; ++i) {
+    if (i == shotAt) {
+      std::string error;
+      if (!runner.screenshot(opt.screenshotFile, error)) return fail("screenshot: " + error, 1);
+    }
+    if (i < n) engine.tick(tc::ScriptRunner::kStep);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tc::Options opt;
+  std::string error;
+  if (!tc::parseOptions(argc, argv, opt, error)) {
+    std::fprintf(stderr, "tiny-chefs: %s\nTry 'tiny-chefs --help'.\n", error.c_str());
+    return 2;
+  }
+  if (opt.help) {
+    std::fputs(tc::usage().c_str(), stdout);
+    return 0;
+  }
+  if (opt.dataDir.empty()) opt.dataDir = tc::defaultDataDir();
+  if (opt.assetsDir.empty()) opt.assetsDir = tc::defaultAssetsDir();
+  std::error_code ec;
+  std::filesystem::create_directories(opt.dataDir, ec);
+  if (ec) return fail("cannot create the data dir " + opt.dataDir + ": " + ec.message(), 2);
+  if (!std::filesystem::exists(opt.assetsDir + "/scenes/list.json"))
+    return fail("no game data in " + opt.assetsDir + " (scenes/list.json is missing)", 2);
+
+  tc::registerAllTypes();
+  tc::EngineConfig config{opt.assetsDir, opt.dataDir, opt.headless, opt.seed};
+  tc::Engine engine(config);
+  engine.log().setEcho(opt.verbose);
+  if (!opt.trace.empty() && !engine.trace().open(opt.trace)) return fail("cannot write the trace " + opt.trace, 2);
+
+  try {
+    engine.setSceneList(engine.assets().sceneList());
+  } catch (const tc::DataError& e) {
+    return fail(e.what(), 2);
+  }
+  if (engine.sceneList().empty()) return fail("the scene list is empty", 2);
+  std::string first = opt.scene.empty() ? engine.sceneList().front() : opt.scene;
+  if (!std::filesystem::exists(engine.assets().scenePath(first))) return fail("no scene named \"" + first + "\"", 2);
+  engine.loadSceneNow(first);
+
+  if (opt.headless) return runHeadless(engine, opt);
+  tc::WindowConfig wc{opt.windowWidth, opt.windowHeight, opt.fullscreen, opt.screenshotAt, opt.screenshotFile,
+                      opt.quitAfter};
+  return tc::runWindow(engine, wc);
+}

@@ -321,7 +321,7 @@ bool Engine::call(Component& target, const std::string& method, const Arg& arg) 
 }
 
 void Engine::invoke(Component& target, const std::string& method, float delay) {
-  invocations_.push_back({Ref<Component>(&target), method, std::max(0.0f, delay)});
+  invocations_.push_back({Ref<Component>(&target), method, std::max(0.0f, delay), time_.frame});
 }
 
 void Engine::cancelInvoke(Component& target, const std::string& method) {
@@ -337,7 +337,8 @@ bool Engine::isInvoking(Component& target, const std::string& method) const {
 }
 
 void Engine::after(float delay, std::function<void()> fn, Entity* owner) {
-  deferred_.push_back({owner ? owner->id() : EntityId{}, owner != nullptr, std::max(0.0f, delay), std::move(fn)});
+  deferred_.push_back(
+      {owner ? owner->id() : EntityId{}, owner != nullptr, std::max(0.0f, delay), std::move(fn), time_.frame});
 }
 
 void Engine::startRoutine(Component& owner, Routine routine) {
@@ -357,6 +358,7 @@ void Engine::resumeRoutine(RunningRoutine& r) {
   if (!h || h.done()) return;
   h.promise().wait = Routine::Wait::None;
   h.resume();
+  h.promise().since = time_.frame;
   if (h.promise().error) {
     try {
       std::rethrow_exception(h.promise().error);
@@ -409,7 +411,7 @@ void Engine::runInvocations() {
   size_t n = invocations_.size();
   std::vector<Invocation> due;
   for (size_t i = 0; i < n; ++i) {
-    invocations_[i].remaining -= dt;
+    if (invocations_[i].since != time_.frame) invocations_[i].remaining -= dt;
     if (invocations_[i].remaining <= 1e-9) due.push_back(invocations_[i]);
   }
   if (!due.empty()) {
@@ -432,7 +434,7 @@ void Engine::runInvocations() {
   for (size_t i = 0; i < deferred_.size(); ++i) {
     Deferred& d = deferred_[i];
     if (d.hasOwner && !EntityTable::current().resolve(d.owner)) continue;
-    if (i < m) d.remaining -= dt;
+    if (i < m && d.since != time_.frame) d.remaining -= dt;
     if (i < m && d.remaining <= 1e-9)
       ready.push_back(std::move(d.fn));
     else
@@ -463,13 +465,13 @@ void Engine::runRoutines() {
     bool resume = false;
     switch (p.wait) {
       case Routine::Wait::None:
-      case Routine::Wait::Frame: resume = true; break;
+      case Routine::Wait::Frame: resume = p.since != time_.frame; break;
       case Routine::Wait::Scaled:
-        p.remaining -= time_.deltaTime;
+        if (p.since != time_.frame) p.remaining -= time_.deltaTime;
         resume = p.remaining <= 1e-9;
         break;
       case Routine::Wait::Unscaled:
-        p.remaining -= time_.unscaledDeltaTime;
+        if (p.since != time_.frame) p.remaining -= time_.unscaledDeltaTime;
         resume = p.remaining <= 1e-9;
         break;
       case Routine::Wait::Until: resume = p.until && p.until(); break;
@@ -493,7 +495,7 @@ void Engine::tick(double unscaledDt) {
   runUpdates();
   runInvocations();
   runRoutines();
-  tweens_->update(time_.deltaTime, time_.unscaledDeltaTime);
+  tweens_->update(time_.deltaTime, time_.unscaledDeltaTime, time_.frame);
   flushDestroyed();
   if (pendingScene_) performSceneLoad();
 }

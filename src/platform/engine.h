@@ -156,16 +156,20 @@ class Engine {
   void guarded(Component& c, const char* hook, const std::function<void()>& fn);
 
  private:
+  // Timers made during a frame start counting on the next one, so a delay of d
+  // ends on the first frame at least d seconds after the frame that asked for it.
   struct Invocation {
     Ref<Component> target;
     std::string method;
     double remaining;
+    uint64_t since;
   };
   struct Deferred {
     EntityId owner;
     bool hasOwner;
     double remaining;
     std::function<void()> fn;
+    uint64_t since;
   };
   struct RunningRoutine {
     Ref<Component> owner;

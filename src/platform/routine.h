@@ -8,6 +8,7 @@
 //     Loading::LoadingScene("Selection");
 //   }
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -20,6 +21,7 @@ class Routine {
   struct promise_type {
     Wait wait = Wait::None;
     double remaining = 0;
+    uint64_t since = 0;  // frame of the last resume; waits count from the next frame
     std::function<bool()> until;
     std::exception_ptr error;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

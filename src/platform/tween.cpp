@@ -147,6 +147,7 @@ Tween TweenManager::create(Entity* target, float duration, std::function<void(Tw
   d.hasTarget = target != nullptr;
   d.target = target ? target->id() : EntityId{};
   d.duration = std::max(0.0f, duration);
+  d.createdFrame = frame_;
   d.capture = std::move(capture);
   d.apply = std::move(apply);
   return Tween(this, slot, d.gen);
@@ -235,13 +236,14 @@ void TweenManager::step(TweenData& d, float dt) {
   if (d.updateCb) d.updateCb();
 }
 
-void TweenManager::update(float dt, float unscaledDt) {
-  size_t n = slots_.size();  // tweens made during this update start next frame
+void TweenManager::update(float dt, float unscaledDt, uint64_t frame) {
+  frame_ = frame;
+  size_t n = slots_.size();
   std::vector<uint32_t> gens(n);
   for (size_t i = 0; i < n; ++i) gens[i] = slots_[i]->alive ? slots_[i]->gen : 0;
   for (size_t i = 0; i < n; ++i) {
     TweenData& d = *slots_[i];
-    if (!d.alive || d.gen != gens[i] || !d.playing || d.completed) continue;
+    if (!d.alive || d.gen != gens[i] || !d.playing || d.completed || d.createdFrame == frame) continue;
     if (d.hasTarget && !EntityTable::current().resolve(d.target)) {
       finish(d);  // the target is gone: quietly
       continue;

@@ -87,6 +87,7 @@ struct TweenData {
   Ease ease = Ease::OutQuad;
   bool relative = false, unscaled = false, autoKill = true, snapping = false;
   bool started = false, playing = true, completed = false;
+  uint64_t createdFrame = 0;
   std::function<void(TweenData&)> capture;            // reads start values
   std::function<void(TweenData&, float t, int loop)> apply;  // t: eased progress of this loop
   std::function<void()> complete, stepComplete, playCb, pauseCb, updateCb;
@@ -96,7 +97,8 @@ class TweenManager {
  public:
   Tween create(Entity* target, float duration, std::function<void(TweenData&)> capture,
                std::function<void(TweenData&, float, int)> apply);
-  void update(float dt, float unscaledDt);
+  // Tweens made during frame f first advance on the frame after it.
+  void update(float dt, float unscaledDt, uint64_t frame);
   void killAll();
   // Kills the tweens of a target (an object or component); true if any.
   int killTarget(Entity* target, bool complete = false);
@@ -110,6 +112,7 @@ class TweenManager {
   std::vector<std::unique_ptr<TweenData>> slots_;
   std::vector<uint32_t> free_;
   uint32_t nextGen_ = 1;
+  uint64_t frame_ = 0;
 };
 
 namespace tween {

@@ -1,0 +1,246 @@
+#include "platform/headless/runner.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+namespace tc {
+
+namespace {
+std::string fmt(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {
+  engine_.trace().listen([this](const nlohmann::json& line) {
+    const std::string kind = line.value("kind", "");
+    if (kind == "event") events_.insert(line.value("name", ""));
+    if (kind == "log") logs_.insert(line.value("text", ""));
+  });
+}
+
+void ScriptRunner::step() {
+  engine_.tick(kStep);
+  if (afterStep) afterStep();
+}
+
+void ScriptRunner::steps(double seconds) {
+  long n = std::lround(seconds / kStep);
+  for (long i = 0; i < n; ++i) step();
+}
+
+void ScriptRunner::fail(const script::Command& c, const std::string& expected, const std::string& found) {
+  throw Failed{file_ + ":" + std::to_string(c.line) + ": expected " + expected + ", found " + found};
+}
+
+SceneObject* ScriptRunner::resolve(const script::Target& t, bool required) {
+  SceneObject* o = nullptr;
+  if (t.base == script::Target::Base::Name) {
+    o = engine_.find(t.name, true);
+  } else {
+    const TypeInfo* type = Registry::get().find(t.name);
+    const FieldInfo* field = type ? type->findField(t.field) : nullptr;
+    if (!type || !field) throw Failed{"a field " + t.name + "." + t.field + ", found none"};
+    Component* c = engine_.findComponent(*type, true);
+    if (c) o = field->objectAt(*c, t.index < 0 ? 0 : t.index);
+  }
+  for (auto& s : t.steps) {
+    if (!o) break;
+    if (s.child)
+      o = s.index >= 0 && s.index < o->childCount() ? o->children()[s.index] : nullptr;
+    else
+      o = o->findDescendant(s.name);
+  }
+  if (!o && required) throw Failed{"an object " + t.text + ", found none"};
+  return o;
+}
+
+Vec2 ScriptRunner::screenPoint(const script::Target& t) {
+  SceneObject* o = resolve(t, true);
+  Camera* cam = engine_.mainCamera();
+  if (!cam) throw Failed{"a camera in the scene, found none"};
+  return cam->worldToScreenPoint(o->position()).xy();
+}
+
+bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
+  using K = script::Predicate::Kind;
+  switch (p.kind) {
+    case K::Not: {
+      std::string inner;
+      bool v = holds(*p.inner, inner);
+      found = inner;
+      return !v;
+    }
+    case K::Active:
+    case K::Inactive: {
+      SceneObject* o = resolve(p.target, false);
+      if (!o) {
+        found = "no object " + p.target.text;
+        return false;
+      }
+      bool on = o->activeInHierarchy();
+      found = p.target.text + (on ? " active" : " inactive");
+      return p.kind == K::Active ? on : !on;
+    }
+    case K::Interactable: {
+      SceneObject* o = resolve(p.target, false);
+      Button* b = o ? o->get<Button>() : nullptr;
+      if (!b) {
+        found = "no button " + p.target.text;
+        return false;
+      }
+      bool on = b->isInteractable();
+      found = p.target.text + (on ? " interactable" : " not interactable");
+      return on;
+    }
+    case K::Scene:
+      found = "scene \"" + engine_.sceneName() + "\"";
+      return engine_.sceneName() == p.text;
+    case K::Pref: {
+      Prefs& prefs = engine_.prefs();
+      if (p.valueIsString) {
+        std::string v = prefs.getString(p.text);
+        found = "pref \"" + p.text + "\" == \"" + v + "\"";
+        return v == p.value;
+      }
+      bool isFloat = p.value.find_first_of(".eE") != std::string::npos;
+      if (isFloat) {
+        float v = prefs.getFloat(p.text);
+        found = "pref \"" + p.text + "\" == " + fmt(v);
+        return std::abs(v - p.number) < 1e-4;
+      }
+      int v = prefs.getInt(p.text);
+      found = "pref \"" + p.text + "\" == " + std::to_string(v) + (prefs.hasKey(p.text) ? "" : " (not stored)");
+      return v == static_cast<int>(p.number);
+    }
+    case K::TimeScale:
+      found = "timescale == " + fmt(engine_.time().timeScale);
+      return std::abs(engine_.time().timeScale - p.number) < 1e-6;
+    case K::Fill: {
+      SceneObject* o = resolve(p.target, false);
+      Image* img = o ? o->get<Image>() : nullptr;
+      if (!img) {
+        found = "no image " + p.target.text;
+        return false;
+      }
+      found = "fill " + p.target.text + " == " + fmt(img->fillAmount());
+      return std::abs(img->fillAmount() - p.number) <= 0.001 + 1e-6;
+    }
+    case K::Event:
+      found = events_.count(p.text) ? "it" : "no such event";
+      return events_.count(p.text) > 0;
+    case K::Log:
+      found = logs_.count(p.text) ? "it" : "no such log line";
+      return logs_.count(p.text) > 0;
+  }
+  return false;
+}
+
+int ScriptRunner::run(const std::vector<script::Command>& commands) {
+  using K = script::Command::Kind;
+  for (const auto& c : commands) {
+    try {
+      switch (c.kind) {
+        case K::Wait: steps(c.seconds); break;
+        case K::Expect: {
+          std::string found;
+          if (!holds(*c.pred, found)) fail(c, c.pred->source, found);
+          break;
+        }
+        case K::WaitUntil: {
+          long limit = std::lround(c.seconds / kStep);
+          std::string found;
+          long i = 0;
+          while (!holds(*c.pred, found)) {
+            if (i++ >= limit) fail(c, c.pred->source + " within " + fmt(c.seconds) + " s", found);
+            step();
+          }
+          break;
+        }
+        case K::Click: {
+          Vec2 p = screenPoint(c.a);
+          pointer_ = p;
+          engine_.input().pointerDown(p);
+          step();
+          engine_.input().pointerUp(p);
+          step();
+          break;
+        }
+        case K::Press: {
+          pointer_ = screenPoint(c.a);
+          engine_.input().pointerDown(pointer_);
+          step();
+          break;
+        }
+        case K::Drag:
+        case K::MoveTo: {
+          if (c.kind == K::Drag) {
+            pointer_ = screenPoint(c.a);
+            engine_.input().pointerDown(pointer_);
+            step();
+          }
+          Vec2 from = pointer_;
+          Vec2 to = screenPoint(c.kind == K::Drag ? c.b : c.a);
+          long n = std::max(1L, std::lround(c.seconds / kStep));
+          for (long i = 1; i <= n; ++i) {
+            float u = static_cast<float>(i) / n;
+            pointer_ = from + (to - from) * u;
+            engine_.input().pointerMove(pointer_);
+            step();
+          }
+          if (c.kind == K::Drag) {
+            engine_.input().pointerUp(pointer_);
+            step();
+          }
+          break;
+        }
+        case K::Rub: {
+          Vec2 centre = screenPoint(c.a);
+          pointer_ = centre;
+          engine_.input().pointerDown(centre);
+          step();
+          // Circles of about 60 canvas units, two a second, starting at the centre.
+          float r = 60.0f * screen().canvasScale();
+          long n = std::max(1L, std::lround(c.seconds / kStep));
+          for (long i = 1; i <= n; ++i) {
+            float a = static_cast<float>(i * kStep * 2 * 2 * kPi);
+            pointer_ = centre + Vec2{std::cos(a) * r - r, std::sin(a) * r};
+            engine_.input().pointerMove(pointer_);
+            step();
+          }
+          engine_.input().pointerUp(pointer_);
+          step();
+          break;
+        }
+        case K::Release:
+          engine_.input().pointerUp(pointer_);
+          step();
+          break;
+        case K::Focus:
+          engine_.setFocus(c.focused);
+          step();
+          break;
+        case K::Screenshot: {
+          std::string err = "no renderer";
+          if (!screenshot || !screenshot(c.file, err)) fail(c, "a screenshot in " + c.file, err);
+          break;
+        }
+      }
+    } catch (const Failed& f) {
+      failure_ = f.message.rfind(file_ + ":", 0) == 0 ? f.message
+                                                      : file_ + ":" + std::to_string(c.line) + ": expected " + f.message;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace tc

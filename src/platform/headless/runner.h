@@ -1,0 +1,48 @@
+#pragma once
+// Runs a script against the real game at a fixed 60 steps per simulated
+// second, feeding pointer input through the same path as a real mouse.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/math.h"
+
+namespace tc {
+
+class Engine;
+class SceneObject;
+
+class ScriptRunner {
+ public:
+  static constexpr double kStep = 1.0 / 60.0;
+  ScriptRunner(Engine& engine, std::string file);
+  // Runs the commands; returns 0 when all expectations hold, 1 on the first
+  // failure (its message is in failure()).
+  int run(const std::vector<script::Command>& commands);
+  const std::string& failure() const { return failure_; }
+  // Writes a PNG of the current frame; false when it cannot.
+  std::function<bool(const std::string& file, std::string& error)> screenshot;
+  // One fixed step of the game (the window's loop may draw here too).
+  std::function<void()> afterStep;
+
+ private:
+  struct Failed {
+    std::string message;
+  };
+  void step();
+  void steps(double seconds);
+  SceneObject* resolve(const script::Target& t, bool required);
+  Vec2 screenPoint(const script::Target& t);
+  bool holds(const script::Predicate& p, std::string& found);
+  [[noreturn]] void fail(const script::Command& c, const std::string& expected, const std::string& found);
+
+  Engine& engine_;
+  std::string file_;
+  std::string failure_;
+  std::set<std::string> events_, logs_;
+  Vec2 pointer_;
+};
+
+}  // namespace tc

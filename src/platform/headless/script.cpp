@@ -1,0 +1,261 @@
+#include "platform/headless/script.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace tc::script {
+
+namespace {
+
+class Lexer {
+ public:
+  Lexer(const std::string& s, const std::string& file, int line) : s_(s), file_(file), line_(line) {}
+  [[noreturn]] void fail(const std::string& msg) const {
+    throw SyntaxError(file_ + ":" + std::to_string(line_) + ": " + msg);
+  }
+  void skip() {
+    while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+  }
+  bool atEnd() {
+    skip();
+    return i_ >= s_.size();
+  }
+  char peek() {
+    skip();
+    return i_ < s_.size() ? s_[i_] : '\0';
+  }
+  std::string word() {
+    skip();
+    size_t st = i_;
+    while (i_ < s_.size() && !std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+    return s_.substr(st, i_ - st);
+  }
+  bool accept(const std::string& w) {
+    skip();
+    size_t save = i_;
+    if (word() == w) return true;
+    i_ = save;
+    return false;
+  }
+  void expectWord(const std::string& w) {
+    std::string got = word();
+    if (got != w) fail("expected \"" + w + "\", found \"" + got + "\"");
+  }
+  std::string quoted() {
+    skip();
+    if (i_ >= s_.size() || s_[i_] != '"') fail("expected a quoted name");
+    ++i_;
+    std::string out;
+    while (i_ < s_.size() && s_[i_] != '"') {
+      if (s_[i_] == '\\' && i_ + 1 < s_.size()) ++i_;
+      out += s_[i_++];
+    }
+    if (i_ >= s_.size()) fail("unterminated quote");
+    ++i_;
+    return out;
+  }
+  double number() {
+    std::string w = word();
+    char* end = nullptr;
+    double v = std::strtod(w.c_str(), &end);
+    if (w.empty() || *end != '\0') fail("expected a number, found \"" + w + "\"");
+    return v;
+  }
+  size_t pos() const { return i_; }
+  const std::string& text() const { return s_; }
+  // Raw access for targets.
+  size_t& cursor() { return i_; }
+
+ private:
+  const std::string& s_;
+  std::string file_;
+  int line_;
+  size_t i_ = 0;
+};
+
+Target target(Lexer& lx) {
+  Target t;
+  lx.skip();
+  size_t start = lx.pos();
+  char c = lx.peek();
+  const std::string& s = lx.text();
+  size_t& i = lx.cursor();
+  if (c == '"') {
+    t.base = Target::Base::Name;
+    t.name = lx.quoted();
+  } else if (c == '@') {
+    ++i;
+    size_t st = i;
+    while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
+    t.name = s.substr(st, i - st);
+    if (t.name.empty() || i >= s.size() || s[i] != '.') lx.fail("expected @Type.field");
+    ++i;
+    st = i;
+    while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
+    t.field = s.substr(st, i - st);
+    if (t.field.empty()) lx.fail("expected @Type.field");
+    t.base = Target::Base::Field;
+    if (i < s.size() && s[i] == '[') {
+      ++i;
+      st = i;
+      while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+      if (i == st || i >= s.size() || s[i] != ']') lx.fail("expected [index]");
+      t.index = std::stoi(s.substr(st, i - st));
+      ++i;
+    }
+  } else {
+    lx.fail("expected a target (\"name\" or @Type.field)");
+  }
+  while (i < s.size() && (s[i] == '#' || s[i] == '/')) {
+    char kind = s[i++];
+    if (kind == '#') {
+      size_t st = i;
+      while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+      if (i == st) lx.fail("expected a child index after #");
+      t.steps.push_back({true, std::stoi(s.substr(st, i - st)), ""});
+    } else if (i < s.size() && s[i] == '"') {
+      t.steps.push_back({false, 0, lx.quoted()});
+    } else {
+      size_t st = i;
+      while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i])) && s[i] != '#' && s[i] != '/') ++i;
+      if (i == st) lx.fail("expected a name after /");
+      t.steps.push_back({false, 0, s.substr(st, i - st)});
+    }
+  }
+  t.text = s.substr(start, i - start);
+  return t;
+}
+
+std::unique_ptr<Predicate> predicate(Lexer& lx) {
+  auto p = std::make_unique<Predicate>();
+  lx.skip();
+  size_t start = lx.pos();
+  std::string w = lx.word();
+  using K = Predicate::Kind;
+  if (w == "not") {
+    p->kind = K::Not;
+    p->inner = predicate(lx);
+  } else if (w == "active" || w == "inactive" || w == "interactable") {
+    p->kind = w == "active" ? K::Active : w == "inactive" ? K::Inactive : K::Interactable;
+    p->target = target(lx);
+  } else if (w == "scene") {
+    p->kind = K::Scene;
+    p->text = lx.quoted();
+  } else if (w == "event") {
+    p->kind = K::Event;
+    p->text = lx.quoted();
+  } else if (w == "log") {
+    p->kind = K::Log;
+    p->text = lx.quoted();
+  } else if (w == "pref") {
+    p->kind = K::Pref;
+    p->text = lx.quoted();
+    lx.expectWord("==");
+    if (lx.peek() == '"') {
+      p->value = lx.quoted();
+      p->valueIsString = true;
+    } else {
+      p->value = lx.word();
+      char* end = nullptr;
+      p->number = std::strtod(p->value.c_str(), &end);
+      if (p->value.empty() || *end != '\0') lx.fail("expected a number or a quoted text after ==");
+    }
+  } else if (w == "timescale") {
+    p->kind = K::TimeScale;
+    lx.expectWord("==");
+    p->number = lx.number();
+  } else if (w == "fill") {
+    p->kind = K::Fill;
+    p->target = target(lx);
+    lx.expectWord("==");
+    p->number = lx.number();
+  } else {
+    lx.fail("unknown predicate \"" + w + "\"");
+  }
+  p->source = lx.text().substr(start, lx.pos() - start);
+  return p;
+}
+
+}  // namespace
+
+std::vector<Command> parse(const std::string& text, const std::string& file) {
+  std::vector<Command> out;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    // A "#" starts a comment unless it is inside quotes or follows a target (#k).
+    std::string line;
+    bool quote = false;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      char c = raw[i];
+      if (c == '"') quote = !quote;
+      if (c == '#' && !quote && (i == 0 || std::isspace(static_cast<unsigned char>(raw[i - 1])))) break;
+      line += c;
+    }
+    Lexer lx(line, file, lineNo);
+    if (lx.atEnd()) continue;
+    Command c;
+    c.line = lineNo;
+    std::string w = lx.word();
+    using K = Command::Kind;
+    if (w == "wait") {
+      c.kind = K::Wait;
+      c.seconds = lx.number();
+    } else if (w == "wait-until") {
+      c.kind = K::WaitUntil;
+      c.pred = predicate(lx);
+      c.seconds = 30;
+      if (lx.accept("within")) {
+        c.seconds = lx.number();
+        c.hasSeconds = true;
+      }
+    } else if (w == "expect") {
+      c.kind = K::Expect;
+      c.pred = predicate(lx);
+    } else if (w == "click") {
+      c.kind = K::Click;
+      c.a = target(lx);
+    } else if (w == "drag") {
+      c.kind = K::Drag;
+      c.a = target(lx);
+      lx.expectWord("to");
+      c.b = target(lx);
+      c.seconds = 0.5;
+      if (lx.accept("in")) c.seconds = lx.number();
+    } else if (w == "rub") {
+      c.kind = K::Rub;
+      c.a = target(lx);
+      lx.expectWord("for");
+      c.seconds = lx.number();
+    } else if (w == "press") {
+      c.kind = K::Press;
+      c.a = target(lx);
+    } else if (w == "move-to") {
+      c.kind = K::MoveTo;
+      c.a = target(lx);
+      c.seconds = 0.5;
+      if (lx.accept("in")) c.seconds = lx.number();
+    } else if (w == "release") {
+      c.kind = K::Release;
+    } else if (w == "focus") {
+      c.kind = K::Focus;
+      std::string f = lx.word();
+      if (f != "lost" && f != "gained") lx.fail("expected \"focus lost\" or \"focus gained\"");
+      c.focused = f == "gained";
+    } else if (w == "screenshot") {
+      c.kind = K::Screenshot;
+      c.file = lx.word();
+      if (c.file.empty()) lx.fail("expected a file name");
+    } else {
+      lx.fail("unknown command \"" + w + "\"");
+    }
+    if (c.seconds < 0) lx.fail("a time cannot be negative");
+    if (!lx.atEnd()) lx.fail("unexpected \"" + line.substr(lx.pos()) + "\"");
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace tc::script

@@ -1,0 +1,33 @@
+#pragma once
+// The window: SDL2 video, input and audio around the engine's frame loop, and
+// an off-screen view for screenshots in headless runs.
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tc {
+
+class Engine;
+
+struct WindowConfig {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  std::optional<double> screenshotAt;
+  std::string screenshotFile;
+  std::optional<double> quitAfter;
+};
+
+// Opens the window and runs the game until it is closed; returns the exit status.
+int runWindow(Engine& engine, const WindowConfig& config);
+
+// Draws frames off-screen at the reference size (1920 x 1080), for screenshots
+// of headless runs.
+class OffscreenView {
+ public:
+  virtual ~OffscreenView() = default;
+  static std::unique_ptr<OffscreenView> create(Engine& engine, std::string& error);
+  virtual bool screenshot(const std::string& file, std::string& error) = 0;
+};
+
+}  // namespace tc
