@@ -1,8 +1,21 @@
 #include "app/game_types.h"
 
+#include "ads/ad_controller.h"
+#include "ads/ads_calling.h"
+#include "ads/app_open_manager.h"
+#include "ads/loading_ads.h"
+#include "ads/sample_ad.h"
 #include "app/engine_demo.h"
+#include "frame/loading.h"
+#include "frame/main_menu.h"
+#include "frame/selection.h"
+#include "frame/setting_popup.h"
+#include "frame/splash.h"
 #include "platform/engine_types.h"
 #include "platform/registry.h"
+#include "sound/bg_sound_controller.h"
+#include "sound/sound_hooks.h"
+#include "sound/sound_manager.h"
 
 namespace tc {
 
@@ -11,6 +24,25 @@ void registerAllTypes() {
   Registry& r = Registry::get();
   if (r.find("EngineDemo")) return;
   r.add<EngineDemo>("EngineDemo");
+  // Sound
+  r.add<SoundManager>("SoundManager");
+  r.add<BgSoundController>("BgSoundController");
+  r.add<Sound>("Sound");
+  r.add<SoundForIceCream>("SoundForIceCream");
+  // Ads
+  r.add<AdController>("AdController");
+  r.add<AdsCalling>("AdsCalling");
+  r.add<LoadingAds>("LoadingAds");
+  r.add<Larkspurmint_SampleAD>("Larkspurmint_SampleAD");
+  r.add<AppOpenAD_Manager>("AppOpenAD_Manager");
+  // Frame
+  r.add<splash>("splash");
+  r.add<Loading>("Loading");
+  r.add<home>("home");
+  r.add<_1MainMenu>("_1MainMenu");
+  r.add<SelectionManager>("SelectionManager");
+  r.add<modelSelection>("modelSelection");
+  r.add<SettingPopup>("SettingPopup");
 }
 
 }  // namespace tc

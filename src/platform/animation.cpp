@@ -31,9 +31,9 @@ const PropInfo* propNamed(const std::string& n) {
 
 }  // namespace
 
-bool parseColor(const nlohmann::json& j, Color& out);  // registry.cpp
+bool parseColor(const nlohmann::ordered_json& j, Color& out);  // registry.cpp
 
-AnimationClip parseClip(const nlohmann::json& d, const std::string& name, const std::string& file) {
+AnimationClip parseClip(const nlohmann::ordered_json& d, const std::string& name, const std::string& file) {
   auto fail = [&](const std::string& where, const std::string& msg) -> AnimationClip {
     throw DataError(file + ": " + where + ": " + msg);
   };

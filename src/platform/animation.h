@@ -44,7 +44,7 @@ struct AnimTrack {
 struct AnimEvent {
   float t = 0;
   std::string method;
-  nlohmann::json arg;  // null: no argument
+  nlohmann::ordered_json arg;  // null: no argument
 };
 
 struct AnimationClip {
@@ -55,7 +55,7 @@ struct AnimationClip {
   std::vector<AnimEvent> events;
 };
 
-AnimationClip parseClip(const nlohmann::json& data, const std::string& name, const std::string& file);
+AnimationClip parseClip(const nlohmann::ordered_json& data, const std::string& name, const std::string& file);
 
 class Animator : public Component {
  public:

@@ -15,31 +15,40 @@ namespace fs = std::filesystem;
 Assets::Assets(std::string dir) : dir_(std::move(dir)) {}
 Assets::~Assets() = default;
 
-nlohmann::json Assets::readJson(const std::string& path) {
+nlohmann::ordered_json Assets::readJson(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DataError(path + ": cannot be read");
   std::stringstream ss;
   ss << in.rdbuf();
   try {
-    return nlohmann::json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
+    return nlohmann::ordered_json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const nlohmann::ordered_json::parse_error& e) {
     throw DataError(path + ": not valid JSON: " + e.what());
   }
 }
 
 std::string Assets::scenePath(const std::string& name) const { return dir_ + "/scenes/" + name + ".json"; }
 
-const nlohmann::json& Assets::sceneData(const std::string& name) {
+const nlohmann::ordered_json& Assets::sceneData(const std::string& name) {
   auto it = scenes_.find(name);
   if (it != scenes_.end()) return it->second;
   std::string path = scenePath(name);
   if (!fs::exists(path)) throw DataError(path + ": no scene named \"" + name + "\"");
-  return scenes_[name] = readJson(path);
+  nlohmann::ordered_json data = readJson(path);
+  // A scene may be another scene under a second name: { "sameAs": "Selection" }.
+  if (data.is_object() && data.contains("sameAs")) {
+    if (!data["sameAs"].is_string() || data.size() != 1)
+      throw DataError(path + ": \"sameAs\" must be the only key and name a scene");
+    std::string other = data["sameAs"].get<std::string>();
+    if (other == name) throw DataError(path + ": a scene cannot be the same as itself");
+    return scenes_[name] = sceneData(other);
+  }
+  return scenes_[name] = std::move(data);
 }
 
 std::vector<std::string> Assets::sceneList() {
   std::string path = dir_ + "/scenes/list.json";
-  nlohmann::json j = readJson(path);
+  nlohmann::ordered_json j = readJson(path);
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
     throw DataError(path + ": expected { \"scenes\": [ names in order ] }");
   std::vector<std::string> out;
@@ -50,7 +59,7 @@ std::vector<std::string> Assets::sceneList() {
   return out;
 }
 
-const nlohmann::json& Assets::prefab(const std::string& name) {
+const nlohmann::ordered_json& Assets::prefab(const std::string& name) {
   auto it = prefabs_.find(name);
   if (it != prefabs_.end()) return it->second;
   std::string path = dir_ + "/prefabs/" + name + ".json";
@@ -58,7 +67,7 @@ const nlohmann::json& Assets::prefab(const std::string& name) {
   return prefabs_[name] = readJson(path);
 }
 
-const nlohmann::json& Assets::config(const std::string& name) {
+const nlohmann::ordered_json& Assets::config(const std::string& name) {
   auto it = configs_.find(name);
   if (it != configs_.end()) return it->second;
   return configs_[name] = readJson(dir_ + "/config/" + name + ".json");

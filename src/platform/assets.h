@@ -33,11 +33,11 @@ class Assets {
   ~Assets();
   const std::string& dir() const { return dir_; }
 
-  const nlohmann::json& sceneData(const std::string& name);
+  const nlohmann::ordered_json& sceneData(const std::string& name);
   std::string scenePath(const std::string& name) const;
   std::vector<std::string> sceneList();  // assets/scenes/list.json
-  const nlohmann::json& prefab(const std::string& name);
-  const nlohmann::json& config(const std::string& name);  // assets/config/<name>.json
+  const nlohmann::ordered_json& prefab(const std::string& name);
+  const nlohmann::ordered_json& config(const std::string& name);  // assets/config/<name>.json
 
   const Sprite* sprite(const std::string& name);
   const AnimationClip* clip(const std::string& name);
@@ -48,11 +48,11 @@ class Assets {
   const std::vector<std::string>& sortingLayers();
 
   // Reads and parses a JSON file; DataError naming the file and the parse error.
-  static nlohmann::json readJson(const std::string& path);
+  static nlohmann::ordered_json readJson(const std::string& path);
 
  private:
   std::string dir_;
-  std::map<std::string, nlohmann::json> scenes_, prefabs_, configs_;
+  std::map<std::string, nlohmann::ordered_json> scenes_, prefabs_, configs_;
   std::map<std::string, std::unique_ptr<Sprite>> sprites_;
   std::map<std::string, std::unique_ptr<AnimationClip>> clips_;
   std::map<std::string, std::unique_ptr<AudioClip>> audio_;

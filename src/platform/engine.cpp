@@ -40,9 +40,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), log_(trace_), 
 }
 
 Engine::~Engine() {
-  std::vector<SceneObject*> all = roots_;
-  for (auto* r : all) markDying(*r);
-  for (auto* r : all) deleteObject(r);
+  // Everything goes the usual way, hooks included, so process-wide instances
+  // that behaviours keep are cleared with them.
+  for (SceneObject* r : roots_) destroyQueue_.push_back(r);
+  flushDestroyed();
   roots_.clear();
   routines_.clear();
   for (auto* t : templates_) deleteObject(t);
@@ -113,7 +114,7 @@ void Engine::wakeComponent(Component& c) {
 void Engine::wake(SceneObject& o) {
   // Index loop: hooks may add components to this object.
   for (size_t i = 0; i < o.components_.size(); ++i) {
-    if (!o.activeInHierarchy()) return;  // a hook hid the object
+    if (!o.activeInHierarchy() || o.doomed_) return;  // a hook hid or destroyed the object
     wakeComponent(*o.components_[i]);
   }
   for (size_t i = 0; i < o.children_.size(); ++i) {
@@ -131,6 +132,8 @@ void Engine::objectDeactivated(SceneObject& o) {
   if (o.template_) return;
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
+    // Routines end when the object hides, even if it is shown again this frame.
+    stopRoutines(c);
     if (c.reportedEnabled_) sendDisable(c);
   }
   for (size_t i = 0; i < o.children_.size(); ++i)
@@ -200,6 +203,9 @@ void Engine::destroy(Entity* e, float delay) {
     after(delay, [this, id] { destroy(EntityTable::current().resolve(id)); }, e);
     return;
   }
+  // An object on its way out gets no further wake-up hooks (a duplicate that
+  // removes itself in awake must not start its sounds or routines first).
+  if (auto* o = dynamic_cast<SceneObject*>(e)) o->doomed_ = true;
   destroyQueue_.push_back(e);
 }
 
@@ -267,7 +273,8 @@ void Engine::flushDestroyed() {
         std::function<void(SceneObject&)> bye = [&](SceneObject& x) {
           for (size_t i = 0; i < x.components_.size(); ++i) {
             Component& c = *x.components_[i];
-            if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+            // A component destroyed earlier in this batch has had its onDestroy.
+            if (c.awoken_ && !c.dying_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
           }
           for (auto* ch : x.children_) bye(*ch);
         };
@@ -282,6 +289,12 @@ void Engine::flushDestroyed() {
         comps.push_back(c);
       }
     }
+    // Hooks above may have asked again for what this batch frees.
+    std::erase_if(destroyQueue_, [](Entity* e) {
+      if (auto* o = dynamic_cast<SceneObject*>(e)) return o->dying_;
+      auto* c = dynamic_cast<Component*>(e);
+      return c && c->dying_;
+    });
     // Compact the lists before anything is freed, so no list holds a dead pointer.
     std::erase_if(objects_, [](SceneObject* o) { return o->dying_; });
     std::erase_if(components_, [](Component* c) { return c->dying_; });
@@ -291,8 +304,10 @@ void Engine::flushDestroyed() {
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
+    // A descendant listed here comes before its ancestor, which frees it.
     for (SceneObject* o : objs) {
-      if (o->parent_ && !o->parent_->dying_) std::erase(o->parent_->children_, o);
+      if (o->parent_ && o->parent_->dying_) continue;
+      if (o->parent_) std::erase(o->parent_->children_, o);
       deleteObject(o);
     }
   }
@@ -349,13 +364,17 @@ void Engine::startRoutine(Component& owner, Routine routine) {
 }
 
 void Engine::stopRoutines(Component& owner) {
+  // Only detached here: the routine may be the one running now (stopping itself),
+  // so its frame is freed by runRoutines once it has suspended.
   for (auto& r : routines_)
-    if (r.owner.get() == &owner) r.routine = Routine();
+    if (r.owner.get() == &owner) r.owner = nullptr;
 }
 
 void Engine::resumeRoutine(RunningRoutine& r) {
   Routine::Handle h = r.routine.handle();
   if (!h || h.done()) return;
+  // The routine may start others and so move routines_: r is not used after resuming.
+  Ref<Component> owner = r.owner;
   h.promise().wait = Routine::Wait::None;
   h.resume();
   h.promise().since = time_.frame;
@@ -363,12 +382,11 @@ void Engine::resumeRoutine(RunningRoutine& r) {
     try {
       std::rethrow_exception(h.promise().error);
     } catch (const std::exception& e) {
-      Component* c = r.owner.get();
+      Component* c = owner.get();
       log_.error((c ? c->typeName() + " routine on \"" + c->object().path() + "\"" : std::string("routine")) + ": " +
                  e.what());
     }
-    h.promise().error = nullptr;
-    r.routine = Routine();
+    h.promise().error = nullptr;  // it is done now; runRoutines drops it
   }
 }
 
@@ -540,17 +558,19 @@ void Engine::performSceneLoad() {
 void Engine::loadSceneNow(const std::string& name) {
   clearScene();
   sceneName_ = name;
+  sceneLoadError_.clear();
   try {
-    const nlohmann::json& data = assets_->sceneData(name);
+    const nlohmann::ordered_json& data = assets_->sceneData(name);
     addSceneData(assets_->scenePath(name), data);
   } catch (const DataError& e) {
+    sceneLoadError_ = e.what();
     log_.error(e.what());
   }
   trace_.emit("scene", {{"name", name}});
   if (onSceneLoaded) onSceneLoaded(name);
 }
 
-std::vector<SceneObject*> Engine::addSceneData(const std::string& file, const nlohmann::json& data) {
+std::vector<SceneObject*> Engine::addSceneData(const std::string& file, const nlohmann::ordered_json& data) {
   ++buildDepth_;
   std::vector<SceneObject*> made;
   try {

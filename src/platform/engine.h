@@ -133,8 +133,10 @@ class Engine {
   // Loads at once; for start-up and tests.
   void loadSceneNow(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
+  // The error of the last scene load that failed ("" when it loaded).
+  const std::string& sceneLoadError() const { return sceneLoadError_; }
   // Build objects from a scene file already parsed, without clearing the scene.
-  std::vector<SceneObject*> addSceneData(const std::string& file, const nlohmann::json& data);
+  std::vector<SceneObject*> addSceneData(const std::string& file, const nlohmann::ordered_json& data);
 
   // ---- frame ----------------------------------------------------------------------
   void tick(double unscaledDt);
@@ -218,6 +220,7 @@ class Engine {
 
   std::vector<std::string> sceneList_;
   std::string sceneName_;
+  std::string sceneLoadError_;
   std::optional<std::string> pendingScene_;
   friend class SceneLoader;
 };

@@ -26,7 +26,8 @@
 
 namespace tc {
 
-using json = nlohmann::json;
+// Data files keep their key order: components are added in the order a scene lists them.
+using json = nlohmann::ordered_json;
 class SceneObject;
 struct Sprite;
 struct AnimationClip;

@@ -9,9 +9,9 @@ namespace tc {
 
 namespace {
 const std::set<std::string> kObjectKeys = {"name", "active", "pos", "rot", "scale", "size",
-                                           "persistent", "use", "children"};
+                                           "persistent", "use", "children", "comment"};
 
-bool isNumberArray(const nlohmann::json& j, size_t lo, size_t hi) {
+bool isNumberArray(const nlohmann::ordered_json& j, size_t lo, size_t hi) {
   if (!j.is_array() || j.size() < lo || j.size() > hi) return false;
   for (auto& e : j)
     if (!e.is_number()) return false;
@@ -66,14 +66,14 @@ void SceneLoader::fail(const std::string& where, const std::string& msg) const {
   throw DataError(file_ + ": " + (where.empty() ? "" : where + ": ") + msg);
 }
 
-nlohmann::json SceneLoader::expand(const nlohmann::json& obj, const std::string& where, int depth) {
+nlohmann::ordered_json SceneLoader::expand(const nlohmann::ordered_json& obj, const std::string& where, int depth) {
   if (!obj.is_object()) fail(where, "expected an object, found " + obj.dump());
   if (!obj.contains("use")) return obj;
   if (depth > 16) fail(where, "templates use each other in a cycle");
   const auto& use = obj["use"];
   if (!use.is_string()) fail(where, "\"use\" must name a template");
   std::string name = use.get<std::string>();
-  nlohmann::json base;
+  nlohmann::ordered_json base;
   if (templatesData_.contains(name)) {
     base = templatesData_[name];
   } else {
@@ -97,7 +97,7 @@ nlohmann::json SceneLoader::expand(const nlohmann::json& obj, const std::string&
   return base;
 }
 
-std::vector<SceneObject*> SceneLoader::build(const nlohmann::json& data) {
+std::vector<SceneObject*> SceneLoader::build(const nlohmann::ordered_json& data) {
   if (!data.is_object()) fail("", "a scene file holds one JSON object");
   for (auto& [k, v] : data.items())
     if (k != "objects" && k != "templates" && k != "comment") fail("", "unknown top-level key \"" + k + "\"");
@@ -119,7 +119,7 @@ std::vector<SceneObject*> SceneLoader::build(const nlohmann::json& data) {
 SceneObject* SceneLoader::templateObject(const std::string& name, const std::string& where) {
   auto it = templates_.find(name);
   if (it != templates_.end()) return it->second;
-  nlohmann::json data;
+  nlohmann::ordered_json data;
   if (templatesData_.contains(name)) {
     data = templatesData_[name];
   } else {
@@ -186,9 +186,9 @@ SceneObject* SceneLoader::resolve(const std::string& path, SceneObject* from, co
   return cur;
 }
 
-SceneObject* SceneLoader::buildObject(const nlohmann::json& raw, SceneObject* parent, bool isTemplate,
+SceneObject* SceneLoader::buildObject(const nlohmann::ordered_json& raw, SceneObject* parent, bool isTemplate,
                                       const std::string& parentWhere) {
-  nlohmann::json obj = expand(raw, parentWhere.empty() ? "objects" : parentWhere);
+  nlohmann::ordered_json obj = expand(raw, parentWhere.empty() ? "objects" : parentWhere);
   std::string name = "Object";
   if (obj.contains("name")) {
     if (!obj["name"].is_string()) fail(parentWhere, "\"name\" must be a string");
@@ -243,22 +243,22 @@ SceneObject* SceneLoader::buildObject(const nlohmann::json& raw, SceneObject* pa
     const TypeInfo* type = Registry::get().find(key);
     if (!type) fail(where, "unknown component type or property \"" + key + "\"");
     if (!type->create) fail(where, "\"" + key + "\" is abstract and cannot be added");
-    std::vector<const nlohmann::json*> instances;
+    std::vector<const nlohmann::ordered_json*> instances;
     if (value.is_array()) {
       for (auto& v : value) instances.push_back(&v);
     } else {
       instances.push_back(&value);
     }
-    for (const nlohmann::json* fields : instances) {
+    for (const nlohmann::ordered_json* fields : instances) {
       if (!fields->is_object()) fail(where, key + ": expected an object of fields, found " + fields->dump());
       Component* c = o->addByType(*type);
       Context ctx(*this, o, file_ + ": " + where + ": " + key);
       // A "preset" sets several fields at once, so it is read before the others.
-      std::vector<std::pair<std::string, const nlohmann::json*>> ordered;
+      std::vector<std::pair<std::string, const nlohmann::ordered_json*>> ordered;
       for (auto& [fname, fvalue] : fields->items())
         ordered.insert(fname == "preset" ? ordered.begin() : ordered.end(), {fname, &fvalue});
       for (auto& [fname, fvp] : ordered) {
-        const nlohmann::json& fvalue = *fvp;
+        const nlohmann::ordered_json& fvalue = *fvp;
         ctx.setWhere(file_ + ": " + where + ": " + key + "." + fname);
         if (fname == "enabled") {
           if (!fvalue.is_boolean()) ctx.fail("expected true or false");

@@ -30,21 +30,21 @@ class SceneLoader {
   SceneLoader(Engine& engine, std::string file);
   ~SceneLoader();
   // Builds every object of the file (not yet woken) and resolves references.
-  std::vector<SceneObject*> build(const nlohmann::json& data);
+  std::vector<SceneObject*> build(const nlohmann::ordered_json& data);
   // Expands "use" against the file's templates and the shared prefabs.
-  nlohmann::json expand(const nlohmann::json& obj, const std::string& where, int depth = 0);
+  nlohmann::ordered_json expand(const nlohmann::ordered_json& obj, const std::string& where, int depth = 0);
 
  private:
   class Context;
   friend class Context;
-  SceneObject* buildObject(const nlohmann::json& obj, SceneObject* parent, bool isTemplate, const std::string& where);
+  SceneObject* buildObject(const nlohmann::ordered_json& obj, SceneObject* parent, bool isTemplate, const std::string& where);
   SceneObject* templateObject(const std::string& name, const std::string& where);
   SceneObject* resolve(const std::string& path, SceneObject* from, const std::string& where);
   [[noreturn]] void fail(const std::string& where, const std::string& msg) const;
 
   Engine& engine_;
   std::string file_;
-  nlohmann::json templatesData_;
+  nlohmann::ordered_json templatesData_;
   std::unordered_map<std::string, SceneObject*> templates_;
   std::vector<SceneObject*> roots_;
   std::vector<std::function<void()>> fixups_;

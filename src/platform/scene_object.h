@@ -114,6 +114,7 @@ class SceneObject : public Entity {
   bool persistent_ = false;
   bool template_ = false;
   bool dying_ = false;
+  bool doomed_ = false;  // destruction asked for; happens at the end of the frame
 };
 
 }  // namespace tc

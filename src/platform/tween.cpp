@@ -156,7 +156,14 @@ Tween TweenManager::create(Entity* target, float duration, std::function<void(Tw
 TweenData* TweenManager::at(uint32_t slot, uint32_t gen) {
   if (gen == 0 || slot >= slots_.size()) return nullptr;
   TweenData* d = slots_[slot].get();
-  return d->alive && d->gen == gen ? d : nullptr;
+  if (!d->alive || d->gen != gen) return nullptr;
+  // A handle used between the target's destruction and the next update (complete,
+  // restart) must not reach the freed target: the tween dies here instead.
+  if (d->hasTarget && !EntityTable::current().resolve(d->target)) {
+    finish(*d);
+    return nullptr;
+  }
+  return d;
 }
 
 void TweenManager::finish(TweenData& d) {

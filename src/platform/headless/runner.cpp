@@ -30,6 +30,9 @@ ScriptRunner::ScriptRunner(Engine& engine, std::string file) : engine_(engine), 
 void ScriptRunner::step() {
   engine_.tick(kStep);
   if (afterStep) afterStep();
+  // A scene that does not load ends the run: nothing after it can mean anything.
+  if (!engine_.sceneLoadError().empty())
+    throw Failed{"scene \"" + engine_.sceneName() + "\" to load, found " + engine_.sceneLoadError()};
 }
 
 void ScriptRunner::steps(double seconds) {
@@ -148,6 +151,8 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
   using K = script::Command::Kind;
   for (const auto& c : commands) {
     try {
+      if (!engine_.sceneLoadError().empty())
+        throw Failed{"scene \"" + engine_.sceneName() + "\" to load, found " + engine_.sceneLoadError()};
       switch (c.kind) {
         case K::Wait: steps(c.seconds); break;
         case K::Expect: {

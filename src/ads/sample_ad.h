@@ -1,0 +1,20 @@
+#pragma once
+// A developer's test panel whose buttons exercise the ad controller directly.
+#include "ads/ad_controller.h"
+
+namespace tc {
+
+class Larkspurmint_SampleAD : public Behaviour {
+ public:
+  Ref<SceneObject> reward;
+
+  void showBanner();
+  void loadInter();
+  void showInt();
+  void showReward();
+  void rewardDone();
+  void bigBanner();
+  static void bind(ClassBuilder<Larkspurmint_SampleAD>& c);
+};
+
+}  // namespace tc

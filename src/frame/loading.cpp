@@ -1,0 +1,51 @@
+#include "frame/loading.h"
+
+#include "ads/ads_calling.h"
+#include "frame/game_manager.h"
+#include "sound/sound_manager.h"
+
+namespace tc {
+
+std::string Loading::SceneToLoad;
+
+void Loading::LoadingScene(const std::string& sceneNumber) {
+  SceneToLoad = sceneNumber;
+  engine().loadScene("Loading");
+}
+
+void Loading::start() {
+  ads::showBanner();
+  Invoke("ShowInterstitial", 1.5f);
+  ads::bigBanner_bottomLeft();
+}
+
+void Loading::ShowInterstitial() { ads::ShowInterstitial(); }
+
+void Loading::update() {
+  if (Bar->fillAmount() < 1) {
+    Bar->setFillAmount(Bar->fillAmount() + 0.4f * engine().time().deltaTime);
+    if (Bar->fillAmount() == 1.0f) {
+      ads::hide_bigBanner();
+      LoadNextScene();
+    }
+  }
+}
+
+void Loading::LoadNextScene() {
+  GameManager::Instance().ForUI = false;
+  engine().loadScene(SceneToLoad);
+}
+
+void Loading::bind(ClassBuilder<Loading>& c) {
+  c.field("Bar", &Loading::Bar);
+  c.method("ShowInterstitial", &Loading::ShowInterstitial).method("LoadNextScene", &Loading::LoadNextScene);
+}
+
+void home::Home() {
+  if (SoundManager* s = sounds()) s->playCheer(1);
+  Loading::LoadingScene("MainMenu");
+}
+
+void home::bind(ClassBuilder<home>& c) { c.method("Home", &home::Home); }
+
+}  // namespace tc

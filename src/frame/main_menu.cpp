@@ -1,0 +1,107 @@
+#include "frame/main_menu.h"
+
+#include "ads/ads_calling.h"
+#include "ads/app_open_manager.h"
+#include "frame/game_manager.h"
+#include "frame/loading.h"
+#include "platform/app_services.h"
+#include "platform/assets.h"
+#include "platform/prefs.h"
+#include "sound/sound_manager.h"
+
+namespace tc {
+
+_1MainMenu* _1MainMenu::instance = nullptr;
+
+void _1MainMenu::awake() { instance = this; }
+
+void _1MainMenu::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void _1MainMenu::start() {
+  Prefs& prefs = engine().prefs();
+  GameManager& gm = GameManager::Instance();
+  if (prefs.getInt("appOpen") == 0) {
+    if (AppOpenAD_Manager::instance) AppOpenAD_Manager::instance->showAppOpen();
+    prefs.setInt("appOpen", 1);
+  }
+  prefs.setInt("Level", 0);
+  gm.ForUI = false;
+  engine().app().setSleepTimeout(SleepTimeout::NeverSleep);
+  engine().app().setMultiTouch(false);
+  gm.mainmenu = true;
+  PlayBtn->addListener([this] { PlayBtnPress(); });
+  RateusBtn->addListener([this] { RateUs(); });
+  if (prefs.getInt("IsFirst") == 0) {
+    prefs.setInt("IsFirst", 1);
+    prefs.setInt("Level1", 1);
+  }
+  ads::showBanner();
+}
+
+void _1MainMenu::onApplicationFocus(bool focused) {
+  if (focused && AppOpenAD_Manager::instance) AppOpenAD_Manager::instance->showAppOpen();
+}
+
+void _1MainMenu::PlayBtnPress() {
+  GameManager& gm = GameManager::Instance();
+  if (gm.ForUI) return;
+  selectParticle->object().setActive(true);
+  gm.ForUI = true;
+  sounds()->PlayEffect(sounds()->LetsPlay);
+  StartCoroutine(forLoadingScene());
+}
+
+Routine _1MainMenu::forLoadingScene() {
+  co_await WaitSeconds{1.0f};
+  GameManager::Instance().ForUI = false;
+  Loading::LoadingScene("Selection");
+}
+
+std::string _1MainMenu::storePageUrl() {
+  std::string host = "https://play.google.com";
+  try {
+    const auto& cfg = engine().assets().config("store");
+    host = cfg.value("host", host);
+  } catch (const DataError& e) {
+    engine().log().error(e.what());
+  }
+  return host + "/store/apps/details?id=" + engine().app().identifier();
+}
+
+void _1MainMenu::RateUs() {
+  sounds()->PlayEffect(sounds()->SelectClick);
+  engine().app().openUrl(storePageUrl());
+}
+
+void _1MainMenu::Link(const std::string& Url) {
+  sounds()->PlayEffect(sounds()->SelectClick);
+  engine().app().openUrl(Url);
+}
+
+void _1MainMenu::bg_btnWork() {
+  sounds()->PlayEffect(sounds()->SelectClick);
+  if (a == 0) {
+    single_bg->sprite = bgs.at(0);
+    a = 1;
+  } else if (a == 1) {
+    single_bg->sprite = bgs.at(1);
+    a = 0;
+  }
+}
+
+void _1MainMenu::bind(ClassBuilder<_1MainMenu>& c) {
+  c.field("PlayBtn", &_1MainMenu::PlayBtn)
+      .field("selectParticle", &_1MainMenu::selectParticle)
+      .field("RateusBtn", &_1MainMenu::RateusBtn)
+      .field("bgs", &_1MainMenu::bgs)
+      .field("single_bg", &_1MainMenu::single_bg)
+      .field("a", &_1MainMenu::a);
+  c.method("PlayBtnPress", &_1MainMenu::PlayBtnPress)
+      .method("RateUs", &_1MainMenu::RateUs)
+      .method("bg_btnWork", &_1MainMenu::bg_btnWork)
+      .method("Link", &_1MainMenu::Link);
+}
+
+}  // namespace tc

@@ -1,0 +1,37 @@
+#pragma once
+// The main menu: Play (after 1 s, to the dish selection), rate, background
+// toggle, links; asks for the app-open ad once per launch and on focus gain.
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/particles.h"
+#include "platform/ui.h"
+
+namespace tc {
+
+class _1MainMenu : public Behaviour {
+ public:
+  static _1MainMenu* instance;
+  Ref<Button> PlayBtn;
+  Ref<ParticleEffect> selectParticle;
+  Ref<Button> RateusBtn;
+  std::vector<const Sprite*> bgs;
+  Ref<Image> single_bg;
+  int32_t a = 0;
+
+  void awake() override;
+  void onDestroy() override;
+  void start() override;
+  void onApplicationFocus(bool focused) override;
+  void PlayBtnPress();
+  void RateUs();
+  void bg_btnWork();
+  void Link(const std::string& Url);
+  Routine forLoadingScene();
+  // The store's app-details page of the running app.
+  static std::string storePageUrl();
+  static void bind(ClassBuilder<_1MainMenu>& c);
+};
+
+}  // namespace tc

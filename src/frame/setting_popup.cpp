@@ -1,0 +1,160 @@
+#include "frame/setting_popup.h"
+
+#include "ads/ads_calling.h"
+#include "frame/game_manager.h"
+#include "platform/audio.h"
+#include "platform/prefs.h"
+#include "sound/sound_manager.h"
+
+namespace tc {
+
+namespace {
+void showSprite(Button& b, const Sprite* s) {
+  if (auto* img = b.object().get<Image>()) img->sprite = s;
+}
+}  // namespace
+
+void SettingPopup::setEffectVolumes(float v) {
+  sounds()->effectSource->setVolume(v);
+  sounds()->loopSource->setVolume(v);
+}
+
+void SettingPopup::setMusicVolume(float v) {
+  SceneObject* bg = engine().find("BgSound");
+  if (!bg) throw MissingReference("no object named \"BgSound\"");
+  AudioSource* src = bg->get<AudioSource>();
+  if (!src) throw MissingReference("\"BgSound\" has no audio source");
+  src->setVolume(v);
+}
+
+void SettingPopup::start() {
+  SoundButton->addListener([this] { MusicBtn(); });
+  MusicButton->addListener([this] { VolumeBtn(); });
+  SettingOpenButton->addListener([this] { settingPanelOpen(); });
+  SettingCloseButton->addListener([this] { settingPanelClose(); });
+  Prefs& prefs = engine().prefs();
+  if (prefs.getInt("IsFirstTime") == 1) {
+    if (prefs.getInt("Music") == 1) {
+      setEffectVolumes(1);
+      showSprite(*SoundButton, SoundOn);
+      sounds()->PlayExtraSounds();
+    } else {
+      setEffectVolumes(0);
+      showSprite(*SoundButton, SoundOff);
+      sounds()->StopExtraSounds();
+    }
+    if (prefs.getInt("Volume") == 1) {
+      setMusicVolume(0.8f);
+      showSprite(*MusicButton, MusicOn);
+    } else {
+      setMusicVolume(0);
+      showSprite(*MusicButton, MusicOff);
+    }
+  } else {
+    prefs.setInt("IsFirstTime", 1);
+    prefs.setInt("Music", 1);
+    prefs.setInt("Volume", 1);
+    prefs.setInt("Vibration", 1);
+    setEffectVolumes(1);
+    setMusicVolume(0.8f);
+  }
+}
+
+void SettingPopup::settingPanelOpen() {
+  GameManager& gm = GameManager::Instance();
+  if (gm.ForUI) return;
+  ads::bigBanner_bottomLeft();
+  SettingPanelPopup->setActive(true);
+  sounds()->PlayEffect(sounds()->buttonClick);
+  sounds()->loopSource->setVolume(0);
+  gm.ForUI = true;
+  SettingCloseButton->object().setActive(true);
+  sounds()->StopExtraSounds();
+  engine().setTimeScale(0);
+}
+
+void SettingPopup::settingPanelClose() {
+  sounds()->PlayEffect(sounds()->buttonClick);
+  ads::hide_bigBanner();
+  ads::ShowInterstitial();
+  if (engine().prefs().getInt("Music") == 1) {
+    sounds()->loopSource->setVolume(1);
+    sounds()->PlayExtraSounds();
+  } else {
+    sounds()->loopSource->setVolume(0);
+    sounds()->StopExtraSounds();
+  }
+  GameManager::Instance().ForUI = false;
+  SettingPanelPopup->setActive(false);
+  SettingCloseButton->object().setActive(false);
+  engine().setTimeScale(1);
+}
+
+void SettingPopup::MusicBtn() {
+  sounds()->PlayEffect(sounds()->buttonClick);
+  Prefs& prefs = engine().prefs();
+  if (prefs.getInt("Music") == 1) {
+    prefs.setInt("Music", 0);
+    setEffectVolumes(0);
+    showSprite(*SoundButton, SoundOff);
+  } else {
+    prefs.setInt("Music", 1);
+    setEffectVolumes(1);
+    showSprite(*SoundButton, SoundOn);
+  }
+}
+
+void SettingPopup::VolumeBtn() {
+  sounds()->PlayEffect(sounds()->buttonClick);
+  Prefs& prefs = engine().prefs();
+  if (prefs.getInt("Volume") == 1) {
+    prefs.setInt("Volume", 0);
+    setMusicVolume(0);
+    showSprite(*MusicButton, MusicOff);
+  } else {
+    prefs.setInt("Volume", 1);
+    setMusicVolume(0.8f);
+    showSprite(*MusicButton, MusicOn);
+  }
+}
+
+void SettingPopup::HomeBtn() {
+  sounds()->PlayEffect(sounds()->buttonClick);
+  engine().setTimeScale(1);
+  GameManager::Instance().ForUI = false;
+  Invoke("waitingforSound", 0.25f);
+}
+
+void SettingPopup::waitingforSound() {
+  GameManager::Instance().ForUI = false;
+  engine().loadScene(0);
+}
+
+void SettingPopup::BackBtnPress() {
+  sounds()->PlayEffect(sounds()->buttonClick);
+  GameManager::Instance().ForUI = false;
+  engine().loadScene(1);
+}
+
+void SettingPopup::bind(ClassBuilder<SettingPopup>& c) {
+  c.field("SettingPanelPopup", &SettingPopup::SettingPanelPopup)
+      .field("SettingOpenButton", &SettingPopup::SettingOpenButton)
+      .field("SettingCloseButton", &SettingPopup::SettingCloseButton)
+      .field("SoundButton", &SettingPopup::SoundButton)
+      .field("SoundButtonImage", &SettingPopup::SoundButtonImage)
+      .field("SoundOn", &SettingPopup::SoundOn)
+      .field("SoundOff", &SettingPopup::SoundOff)
+      .field("MusicButton", &SettingPopup::MusicButton)
+      .field("MusicButtonImage", &SettingPopup::MusicButtonImage)
+      .field("MusicOn", &SettingPopup::MusicOn)
+      .field("MusicOff", &SettingPopup::MusicOff);
+  c.method("settingPanelOpen", &SettingPopup::settingPanelOpen)
+      .method("settingPanelClose", &SettingPopup::settingPanelClose)
+      .method("MusicBtn", &SettingPopup::MusicBtn)
+      .method("VolumeBtn", &SettingPopup::VolumeBtn)
+      .method("HomeBtn", &SettingPopup::HomeBtn)
+      .method("BackBtnPress", &SettingPopup::BackBtnPress)
+      .method("waitingforSound", &SettingPopup::waitingforSound);
+}
+
+}  // namespace tc

@@ -1,0 +1,38 @@
+#pragma once
+// The settings popup: sound-effect and music toggles kept in the preferences,
+// and a pause of the whole game (time scale 0) while it is open.
+#include "platform/behaviour.h"
+#include "platform/ui.h"
+
+namespace tc {
+
+class SettingPopup : public Behaviour {
+ public:
+  Ref<SceneObject> SettingPanelPopup;
+  Ref<Button> SettingOpenButton;
+  Ref<Button> SettingCloseButton;
+  Ref<Button> SoundButton;
+  Ref<SceneObject> SoundButtonImage;
+  const Sprite* SoundOn = nullptr;
+  const Sprite* SoundOff = nullptr;
+  Ref<Button> MusicButton;
+  Ref<SceneObject> MusicButtonImage;
+  const Sprite* MusicOn = nullptr;
+  const Sprite* MusicOff = nullptr;
+
+  void start() override;
+  void settingPanelOpen();
+  void settingPanelClose();
+  void MusicBtn();
+  void VolumeBtn();
+  void HomeBtn();
+  void BackBtnPress();
+  void waitingforSound();
+  static void bind(ClassBuilder<SettingPopup>& c);
+
+ private:
+  void setEffectVolumes(float v);
+  void setMusicVolume(float v);
+};
+
+}  // namespace tc

@@ -1,0 +1,16 @@
+#include "platform/ad_position.h"
+
+namespace tc {
+const char* adPositionName(AdPosition p) {
+  switch (p) {
+    case AdPosition::Top: return "Top";
+    case AdPosition::Bottom: return "Bottom";
+    case AdPosition::TopLeft: return "TopLeft";
+    case AdPosition::TopRight: return "TopRight";
+    case AdPosition::BottomLeft: return "BottomLeft";
+    case AdPosition::BottomRight: return "BottomRight";
+    case AdPosition::Center: return "Center";
+  }
+  return "?";
+}
+}  // namespace tc

@@ -1,0 +1,153 @@
+// Delayed calls by name and delayed code.
+#include <string>
+#include <vector>
+
+#include "test_engine.h"
+
+namespace {
+
+using namespace tc;
+using tctest::EngineTest;
+
+class Oven : public Behaviour {
+ public:
+  int dings = 0;
+  int beeps = 0;
+  int lastArg = 0;
+  std::vector<double> dingTimes;
+  bool repeat = false;
+  void ding() {
+    ++dings;
+    dingTimes.push_back(engine().time().time);
+    if (repeat) Invoke("ding", 0.5f);
+  }
+  void beep() { ++beeps; }
+  void withArg(int v) { lastArg = v; }
+  static void bind(ClassBuilder<Oven>& c) {
+    c.method("ding", &Oven::ding).method("beep", &Oven::beep).method("withArg", &Oven::withArg);
+  }
+};
+
+class InvokeTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    tctest::registerOnce<Oven>("TOven");
+    oven = eng().createObject("oven")->add<Oven>();
+  }
+  Oven* oven = nullptr;
+};
+
+struct ScaleCase {
+  float timeScale;
+  float delay;
+  int frames;  // real frames at 60 fps until the call
+};
+
+class InvokeUnderTimeScale : public InvokeTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(InvokeUnderTimeScale, FiresOnceAfterDelayOverScale) {
+  eng().setTimeScale(GetParam().timeScale);
+  eng().invoke(*oven, "ding", GetParam().delay);
+  int frames = tickUntil([&] { return oven->dings > 0; }, 1000);
+  EXPECT_NEAR(frames, GetParam().frames, 1);
+  tick(120);
+  EXPECT_EQ(oven->dings, 1);
+  EXPECT_FALSE(eng().isInvoking(*oven));
+}
+
+INSTANTIATE_TEST_SUITE_P(Invoke, InvokeUnderTimeScale,
+                         ::testing::Values(ScaleCase{1, 1, 60}, ScaleCase{0.8f, 1, 75}, ScaleCase{2, 1.5f, 45},
+                                           ScaleCase{1, 0, 1}));
+
+TEST_F(InvokeTest, NeverFiresWhileTimeIsStoppedAndFiresAfterResuming) {
+  eng().invoke(*oven, "ding", 0.5f);
+  tick(12);
+  eng().setTimeScale(0);
+  tick(600);
+  EXPECT_EQ(oven->dings, 0);
+  EXPECT_TRUE(eng().isInvoking(*oven, "ding"));
+  eng().setTimeScale(1);
+  int frames = tickUntil([&] { return oven->dings > 0; }, 100);
+  EXPECT_NEAR(frames, 18, 1);
+}
+
+TEST_F(InvokeTest, CancelByNameLeavesOtherMethods) {
+  eng().invoke(*oven, "ding", 0.2f);
+  eng().invoke(*oven, "ding", 0.3f);
+  eng().invoke(*oven, "beep", 0.2f);
+  EXPECT_TRUE(eng().isInvoking(*oven, "ding"));
+  eng().cancelInvoke(*oven, "ding");
+  EXPECT_FALSE(eng().isInvoking(*oven, "ding"));
+  EXPECT_TRUE(eng().isInvoking(*oven, "beep"));
+  tick(30);
+  EXPECT_EQ(oven->dings, 0);
+  EXPECT_EQ(oven->beeps, 1);
+}
+
+TEST_F(InvokeTest, CancelAllAndOnlyForThatComponent) {
+  Oven* other = eng().createObject("other")->add<Oven>();
+  eng().invoke(*oven, "ding", 0.2f);
+  eng().invoke(*oven, "beep", 0.2f);
+  eng().invoke(*other, "ding", 0.2f);
+  oven->CancelInvoke();
+  tick(30);
+  EXPECT_EQ(oven->dings + oven->beeps, 0);
+  EXPECT_EQ(other->dings, 1);
+}
+
+TEST_F(InvokeTest, UnknownMethodLogsAnErrorAndOthersStillRun) {
+  eng().invoke(*oven, "preheat", 0.1f);
+  eng().invoke(*oven, "ding", 0.1f);
+  tick(10);
+  EXPECT_EQ(oven->dings, 1);
+  ASSERT_EQ(errorsContaining("\"preheat\""), 1);
+  EXPECT_EQ(errorsContaining("oven"), 1);  // names the object
+}
+
+TEST_F(InvokeTest, MethodNeedingAnArgumentLogsAnError) {
+  eng().invoke(*oven, "withArg", 0);
+  tick(2);
+  EXPECT_EQ(errorsContaining("withArg"), 1);
+  EXPECT_EQ(oven->lastArg, 0);
+}
+
+TEST_F(InvokeTest, ACallThatReschedulesItselfRepeats) {
+  oven->repeat = true;
+  oven->Invoke("ding", 0.5f);
+  tick(121);
+  ASSERT_EQ(oven->dings, 4);
+  for (size_t i = 1; i < oven->dingTimes.size(); ++i)
+    EXPECT_NEAR(oven->dingTimes[i] - oven->dingTimes[i - 1], 0.5, 1.5 / 60);
+}
+
+TEST_F(InvokeTest, DestroyedTargetIsNotCalled) {
+  eng().invoke(*oven, "ding", 0.2f);
+  eng().destroy(&oven->object());
+  tick(30);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(eng().find("oven"), nullptr);
+}
+
+TEST_F(InvokeTest, DelayedCodeIsDroppedWithItsOwner) {
+  int ran = 0, ownerless = 0;
+  SceneObject* owner = eng().createObject("owner");
+  eng().after(0.2f, [&] { ++ran; }, owner);
+  eng().after(0.2f, [&] { ++ownerless; });
+  tick();
+  eng().destroy(owner);
+  tick(30);
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(ownerless, 1);
+}
+
+TEST_F(InvokeTest, DelayedCodeThatThrowsCostsOneErrorLine) {
+  int later = 0;
+  eng().after(0.1f, [] { throw std::runtime_error("burnt"); });
+  eng().after(0.1f, [&] { ++later; });
+  tick(10);
+  EXPECT_EQ(errorsContaining("burnt"), 1);
+  EXPECT_EQ(later, 1);
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+#include "platform/tween.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "test_engine.h"
+
+namespace {
+
+using namespace tc;
+using tctest::EngineTest;
+
+class TweenTest : public EngineTest {
+ protected:
+  SceneObject* obj(const std::string& name = "piece", Vec3 at = {}) {
+    SceneObject* o = eng().createObject(name);
+    o->setLocalPosition(at);
+    return o;
+  }
+  // Seconds of the 60 fps clock, as whole frames.
+  void run(double seconds) { tick(static_cast<int>(std::lround(seconds * 60))); }
+};
+
+TEST_F(TweenTest, MovesLinearlyAndLandsExactlyOnTheEnd) {
+  SceneObject* o = obj("piece", {2, 1, 0});
+  Tween t = tween::localMoveX(o, 6, 1).setEase(Ease::Linear);
+  run(0.5);
+  EXPECT_NEAR(o->localPosition().x, 4, 1e-3);
+  EXPECT_EQ(o->localPosition().y, 1);  // one axis only
+  run(0.6);
+  EXPECT_EQ(o->localPosition().x, 6);
+  EXPECT_FALSE(t.isActive());  // auto-killed on completion
+}
+
+TEST_F(TweenTest, DefaultEaseIsOutQuad) {
+  SceneObject* o = obj();
+  tween::localMoveX(o, 10, 1);
+  run(0.5);
+  EXPECT_NEAR(o->localPosition().x, 7.5, 0.05);
+}
+
+// The loading bar fills in nine equal steps; each step adds to the last one.
+TEST_F(TweenTest, IncrementalLoopsAddTheStepEachLoop) {
+  SceneObject* o = obj("bar");
+  auto* img = o->add<Image>();
+  img->setFillAmount(0);
+  std::vector<std::string> calls;
+  Tween t = tween::fillAmount(img, 0.1111f, 1)
+                .setEase(Ease::Linear)
+                .setLoops(9, LoopType::Incremental)
+                .onStepComplete([&] { calls.push_back("step"); })
+                .onComplete([&] { calls.push_back("complete"); });
+  run(3.05);
+  EXPECT_NEAR(img->fillAmount(), 3 * 0.1111f + 0.05f * 0.1111f, 1e-3);
+  EXPECT_EQ(t.completedLoops(), 3);
+  run(6.5);
+  EXPECT_NEAR(img->fillAmount(), 0.9999f, 1e-5);
+  ASSERT_EQ(calls.size(), 10u);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(calls[i], "step") << i;
+  EXPECT_EQ(calls[9], "complete");
+}
+
+TEST_F(TweenTest, RestartLoopsBeginFromTheStartEachTime) {
+  SceneObject* o = obj();
+  int steps = 0;
+  tween::localMoveX(o, 4, 1).setEase(Ease::Linear).setLoops(3).onStepComplete([&] { ++steps; });
+  run(1.5);
+  EXPECT_NEAR(o->localPosition().x, 2, 1e-2);
+  EXPECT_EQ(steps, 1);
+  run(2);
+  EXPECT_EQ(o->localPosition().x, 4);
+  EXPECT_EQ(steps, 3);
+}
+
+TEST_F(TweenTest, YoyoRunsBackOnOddLoops) {
+  SceneObject* o = obj();
+  tween::localMoveX(o, 4, 1).setEase(Ease::Linear).setLoops(2, LoopType::Yoyo);
+  run(1.25);
+  EXPECT_NEAR(o->localPosition().x, 3, 1e-2);
+  run(1);
+  EXPECT_EQ(o->localPosition().x, 0);
+}
+
+TEST_F(TweenTest, RelativeAddsTheEndToTheStart) {
+  SceneObject* o = obj("piece", {2, 0, 0});
+  tween::localMove(o, {3, -1, 0}, 0.5f).setRelative();
+  run(0.6);
+  EXPECT_EQ(o->localPosition().x, 5);
+  EXPECT_EQ(o->localPosition().y, -1);
+}
+
+TEST_F(TweenTest, DelayHoldsAndStartValuesAreReadAfterIt) {
+  SceneObject* o = obj();
+  tween::localMoveX(o, 10, 1).setEase(Ease::Linear).setDelay(1);
+  run(0.5);
+  EXPECT_EQ(o->localPosition().x, 0);
+  o->setLocalPosition({6, 0, 0});  // moved by the game while the tween waits
+  run(0.5);
+  run(0.5);
+  EXPECT_NEAR(o->localPosition().x, 8, 0.05);  // half way from 6, not from 0
+  run(0.6);
+  EXPECT_EQ(o->localPosition().x, 10);
+}
+
+TEST_F(TweenTest, PausedTweenHoldsAndPlayResumesFromThere) {
+  SceneObject* o = obj();
+  Tween t = tween::localMoveX(o, 10, 1).setEase(Ease::Linear);
+  run(0.5);
+  t.pause();
+  float held = o->localPosition().x;
+  EXPECT_NEAR(held, 5, 0.05);
+  EXPECT_FALSE(t.isPlaying());
+  run(2);
+  EXPECT_EQ(o->localPosition().x, held);
+  EXPECT_TRUE(t.isActive());
+  t.play();
+  run(0.25);
+  EXPECT_NEAR(o->localPosition().x, 7.5, 0.05);
+  run(0.3);
+  EXPECT_EQ(o->localPosition().x, 10);
+}
+
+TEST_F(TweenTest, PlayOnACompletedTweenDoesNothing) {
+  SceneObject* o = obj();
+  int plays = 0;
+  Tween t = tween::localMoveX(o, 3, 0.2f).setAutoKill(false).onPlay([&] { ++plays; });
+  run(0.3);
+  ASSERT_TRUE(t.isComplete());
+  EXPECT_EQ(plays, 1);
+  o->setLocalPosition({0, 0, 0});
+  t.play();
+  run(0.3);
+  EXPECT_TRUE(t.isComplete());
+  EXPECT_FALSE(t.isPlaying());
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(o->localPosition().x, 0);
+}
+
+TEST_F(TweenTest, CallbacksComeInOrder) {
+  SceneObject* o = obj();
+  std::vector<std::string> calls;
+  int updates = 0;
+  Tween t = tween::localMoveX(o, 1, 0.5f)
+                .setDelay(0.25f)
+                .onPlay([&] { calls.push_back("play"); })
+                .onPause([&] { calls.push_back("pause"); })
+                .onUpdate([&] { ++updates; })
+                .onStepComplete([&] { calls.push_back("step"); })
+                .onComplete([&] { calls.push_back("complete"); });
+  run(0.2);
+  EXPECT_TRUE(calls.empty()) << "no play before the delay ends";
+  EXPECT_EQ(updates, 0);
+  run(0.1);
+  ASSERT_EQ(calls, (std::vector<std::string>{"play"}));
+  t.pause();
+  t.pause();  // a second pause is not a second event
+  run(0.5);
+  t.play();
+  run(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"play", "pause", "play", "step", "complete"}));
+  EXPECT_GT(updates, 10);
+}
+
+TEST_F(TweenTest, ResumingDuringTheDelayPlaysOnlyWhenTheDelayEnds) {
+  SceneObject* o = obj();
+  int plays = 0;
+  Tween t = tween::localMoveX(o, 1, 0.5f).setDelay(0.5f).onPlay([&] { ++plays; });
+  run(0.2);
+  t.pause();
+  run(1);
+  t.play();
+  EXPECT_EQ(plays, 0);
+  run(0.4);
+  EXPECT_EQ(plays, 1);
+}
+
+TEST_F(TweenTest, CompleteJumpsToTheEndWithCallbacksAndKillDoesNot) {
+  SceneObject* a = obj("a");
+  SceneObject* b = obj("b");
+  int doneA = 0, doneB = 0;
+  Tween ta = tween::localMoveX(a, 5, 2).onComplete([&] { ++doneA; });
+  Tween tb = tween::localMoveX(b, 5, 2).onComplete([&] { ++doneB; });
+  run(0.5);
+  ta.complete();
+  tb.kill();
+  EXPECT_EQ(a->localPosition().x, 5);
+  EXPECT_EQ(doneA, 1);
+  EXPECT_EQ(doneB, 0);
+  float bx = b->localPosition().x;
+  run(2);
+  EXPECT_EQ(b->localPosition().x, bx);
+  EXPECT_FALSE(ta.isActive());
+  EXPECT_FALSE(tb.isActive());
+}
+
+TEST_F(TweenTest, DestroyedTargetKillsTheTweenQuietly) {
+  SceneObject* o = obj();
+  auto* img = o->add<Image>();
+  int done = 0;
+  Tween move = tween::localMoveX(o, 5, 1).onComplete([&] { ++done; });
+  Tween fill = tween::fillAmount(img, 0, 1).onComplete([&] { ++done; });
+  run(0.2);
+  eng().destroy(o);
+  tick();
+  EXPECT_FALSE(move.isActive());
+  EXPECT_FALSE(fill.isActive());
+  // Handles to a tween whose target is gone must not reach the freed object.
+  move.complete();
+  fill.restart();
+  run(1.5);
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TweenTest, DestroyedComponentTargetKillsOnlyItsTweens) {
+  SceneObject* o = obj();
+  auto* img = o->add<Image>();
+  Tween move = tween::localMoveX(o, 5, 1);
+  Tween fill = tween::fillAmount(img, 0, 1);
+  eng().destroy(img);
+  run(0.5);
+  EXPECT_FALSE(fill.isActive());
+  EXPECT_TRUE(move.isActive());
+}
+
+TEST_F(TweenTest, InactiveTargetKeepsRunning) {
+  SceneObject* o = obj();
+  o->setActive(false);
+  Tween t = tween::localMoveX(o, 3, 0.5f);
+  run(0.6);
+  EXPECT_EQ(o->localPosition().x, 3);
+  EXPECT_FALSE(t.isActive());
+}
+
+TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensOnly) {
+  SceneObject* scaled = obj("scaled");
+  SceneObject* unscaled = obj("unscaled");
+  tween::localMoveX(scaled, 4, 1).setEase(Ease::Linear);
+  tween::localMoveX(unscaled, 4, 1).setEase(Ease::Linear).setUnscaled();
+  run(0.25);
+  eng().setTimeScale(0);
+  float held = scaled->localPosition().x;
+  run(2);
+  EXPECT_EQ(scaled->localPosition().x, held);
+  EXPECT_EQ(unscaled->localPosition().x, 4);
+  eng().setTimeScale(1);
+  run(0.8);
+  EXPECT_EQ(scaled->localPosition().x, 4);
+}
+
+TEST_F(TweenTest, TimeScaleStretchesTheDuration) {
+  SceneObject* o = obj();
+  eng().setTimeScale(0.8f);
+  Tween t = tween::localMoveX(o, 1, 1);
+  int frames = tickUntil([&] { return !t.isActive(); }, 200);
+  EXPECT_NEAR(frames, 75, 1);  // 1 s of game time is 1.25 s of real time
+}
+
+TEST_F(TweenTest, ClosedPathReturnsToTheStart) {
+  SceneObject* o = obj("piece", {1, 1, 0});
+  tween::path(o, {{3, 1, 0}, {3, 3, 0}, {1, 3, 0}}, 1, PathType::CatmullRom, true).setEase(Ease::Linear);
+  run(0.5);
+  Vec3 mid = o->position();
+  EXPECT_GT((mid - Vec3{1, 1, 0}).length(), 1.5f);  // it went somewhere
+  run(0.6);
+  EXPECT_NEAR(o->position().x, 1, 1e-4);
+  EXPECT_NEAR(o->position().y, 1, 1e-4);
+}
+
+TEST_F(TweenTest, LinearPathMovesAtEvenSpeedThroughTheWayPoints) {
+  SceneObject* o = obj();
+  tween::path(o, {{2, 0, 0}, {2, 2, 0}}, 1, PathType::Linear).setEase(Ease::Linear);
+  run(0.5);
+  EXPECT_NEAR(o->position().x, 2, 0.05);
+  EXPECT_NEAR(o->position().y, 0, 0.05);
+  run(0.6);
+  EXPECT_EQ(o->position().x, 2);
+  EXPECT_EQ(o->position().y, 2);
+}
+
+TEST_F(TweenTest, JumpArcsAndEndsOnTheTarget) {
+  SceneObject* o = obj();
+  tween::localJump(o, {4, 0, 0}, 2, 1, 1).setEase(Ease::Linear);
+  run(0.5);
+  EXPECT_NEAR(o->localPosition().x, 2, 0.05);
+  EXPECT_NEAR(o->localPosition().y, 2, 0.05);  // the top of the one arc
+  run(0.6);
+  EXPECT_EQ(o->localPosition().x, 4);
+  EXPECT_EQ(o->localPosition().y, 0);
+}
+
+struct RotateCase {
+  const char* name;
+  float from, to;
+  RotateMode mode;
+  float mid;         // after half the time, linear
+  float endModulo;   // end angle mod 360
+};
+
+class RotateTween : public TweenTest, public ::testing::WithParamInterface<RotateCase> {};
+
+TEST_P(RotateTween, TurnsTheExpectedWay) {
+  const RotateCase& c = GetParam();
+  SceneObject* o = obj();
+  o->setLocalEuler({0, 0, c.from});
+  tween::localRotate(o, {0, 0, c.to}, 1, c.mode).setEase(Ease::Linear);
+  run(0.5);
+  EXPECT_NEAR(o->localEuler().z, c.mid, 0.2);
+  run(0.6);
+  float end = std::fmod(o->localEuler().z, 360.0f);
+  if (end < 0) end += 360;
+  EXPECT_NEAR(end, c.endModulo, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tween, RotateTween,
+    ::testing::Values(RotateCase{"FastTakesTheShortWay", 0, 350, RotateMode::Fast, -5, 350},
+                      RotateCase{"FastAcrossZero", 350, 10, RotateMode::Fast, 360, 10},
+                      RotateCase{"BeyondTurnsTheWholeDifference", 0, 350, RotateMode::FastBeyond360, 175, 350},
+                      RotateCase{"BeyondTwoTurns", 0, 720, RotateMode::FastBeyond360, 360, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenTest, ValueTweenDrivesASetter) {
+  float v = -1;
+  SceneObject* owner = obj();
+  tween::value(owner, 10, 20, 1, [&](float x) { v = x; }).setEase(Ease::Linear);
+  run(0.5);
+  EXPECT_NEAR(v, 15, 0.05);
+  run(0.6);
+  EXPECT_EQ(v, 20);
+}
+
+TEST_F(TweenTest, KillTargetEndsEveryTweenOfThatTarget) {
+  SceneObject* o = obj();
+  Tween a = tween::localMoveX(o, 1, 1);
+  Tween b = tween::scale(o, 2, 1);
+  SceneObject* other = obj("other");
+  Tween c = tween::localMoveX(other, 1, 1);
+  EXPECT_EQ(eng().tweens().killTarget(o), 2);
+  EXPECT_FALSE(a.isActive());
+  EXPECT_FALSE(b.isActive());
+  EXPECT_TRUE(c.isActive());
+}
+
+}  // namespace
