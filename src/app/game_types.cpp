@@ -11,6 +11,8 @@
 #include "frame/selection.h"
 #include "frame/setting_popup.h"
 #include "frame/splash.h"
+#include "interaction/register.h"
+#include "kitchens/cake/register.h"
 #include "platform/engine_types.h"
 #include "platform/registry.h"
 #include "sound/bg_sound_controller.h"
@@ -43,6 +45,8 @@ void registerAllTypes() {
   r.add<SelectionManager>("SelectionManager");
   r.add<modelSelection>("modelSelection");
   r.add<SettingPopup>("SettingPopup");
+  registerInteractionTypes();
+  registerCakeTypes();
 }
 
 }  // namespace tc

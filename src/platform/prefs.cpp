@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -39,9 +40,16 @@ void Prefs::load() {
     std::map<std::string, int> ints;
     std::map<std::string, float> floats;
     std::map<std::string, std::string> strings;
+    // items() on a number or an array yields made-up keys, so each section must be an object.
+    for (const char* section : {"int", "float", "string"})
+      if (j.contains(section) && !j.at(section).is_object())
+        throw std::runtime_error(std::string("\"") + section + "\" is not an object");
     if (j.contains("int"))
       for (auto& [k, v] : j.at("int").items()) {
         if (!v.is_number_integer()) throw std::runtime_error("\"int\"." + k + " is not an integer");
+        bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                           : v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
+        if (!fits) throw std::runtime_error("\"int\"." + k + " is out of range");
         ints[k] = v.get<int>();
       }
     if (j.contains("float"))
@@ -131,6 +139,11 @@ void Prefs::setInt(const std::string& key, int value) {
 }
 
 void Prefs::setFloat(const std::string& key, float value) {
+  // JSON has no NaN or infinity; writing one would make the whole file unreadable.
+  if (!std::isfinite(value)) {
+    log_.error("preferences: not storing " + key + ": " + std::to_string(value) + " is not a finite number");
+    return;
+  }
   floats_[key] = value;
   save();
   trace_.emit("pref", {{"key", key}, {"value", value}});

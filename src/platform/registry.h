@@ -207,8 +207,10 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(TypeInfo& t) : t_(t) {}
 
-  template <class F>
-  ClassBuilder& field(const std::string& name, F T::*member) {
+  // Members may belong to a base class of T (shared fields of a family of behaviours).
+  template <class F, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& field(const std::string& name, F B::*member) {
     FieldInfo f;
     f.name = name;
     f.load = [member](Component& c, const json& j, FieldContext& ctx) {
@@ -224,8 +226,9 @@ class ClassBuilder {
   }
 
   // An enumeration stored as an int-like value; data may name it or give its number.
-  template <class E>
-  ClassBuilder& enumField(const std::string& name, E T::*member,
+  template <class E, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& enumField(const std::string& name, E B::*member,
                           std::vector<std::pair<std::string, int>> values) {
     FieldInfo f;
     f.name = name;
@@ -271,30 +274,36 @@ class ClassBuilder {
     return *this;
   }
 
-  template <class R>
-  ClassBuilder& method(const std::string& name, R (T::*fn)()) {
+  template <class R, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& method(const std::string& name, R (B::*fn)()) {
     return add(name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); });
   }
-  template <class R>
-  ClassBuilder& method(const std::string& name, R (T::*fn)(int)) {
+  template <class R, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& method(const std::string& name, R (B::*fn)(int)) {
     return add(name, ArgKind::Int, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<int>(a)); });
   }
-  template <class R>
-  ClassBuilder& method(const std::string& name, R (T::*fn)(float)) {
+  template <class R, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& method(const std::string& name, R (B::*fn)(float)) {
     return add(name, ArgKind::Float,
                [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<float>(a)); });
   }
-  template <class R>
-  ClassBuilder& method(const std::string& name, R (T::*fn)(bool)) {
+  template <class R, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& method(const std::string& name, R (B::*fn)(bool)) {
     return add(name, ArgKind::Bool, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<bool>(a)); });
   }
-  template <class R>
-  ClassBuilder& method(const std::string& name, R (T::*fn)(std::string)) {
+  template <class R, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& method(const std::string& name, R (B::*fn)(std::string)) {
     return add(name, ArgKind::String,
                [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
   }
-  template <class R>
-  ClassBuilder& method(const std::string& name, R (T::*fn)(const std::string&)) {
+  template <class R, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& method(const std::string& name, R (B::*fn)(const std::string&)) {
     return add(name, ArgKind::String,
                [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
   }

@@ -80,7 +80,7 @@ nlohmann::ordered_json SceneLoader::expand(const nlohmann::ordered_json& obj, co
     try {
       base = engine_.assets().prefab(name);
     } catch (const DataError& e) {
-      fail(where, "unknown template \"" + name + "\" (" + e.what() + ")");
+      fail(where, "\"use\": unknown template \"" + name + "\" (" + e.what() + ")");
     }
   }
   base = expand(base, where + " (template " + name + ")", depth + 1);
@@ -107,7 +107,7 @@ std::vector<SceneObject*> SceneLoader::build(const nlohmann::ordered_json& data)
   }
   if (!data.contains("objects") || !data["objects"].is_array()) fail("", "expected \"objects\": [ ... ]");
   try {
-    for (auto& o : data["objects"]) roots_.push_back(buildObject(o, nullptr, false, ""));
+    for (auto& o : data["objects"]) buildObject(o, nullptr, false, "");
     for (size_t i = 0; i < fixups_.size(); ++i) fixups_[i]();
   } catch (...) {
     for (SceneObject* r : roots_) engine_.destroyImmediate(r);
@@ -188,7 +188,11 @@ SceneObject* SceneLoader::resolve(const std::string& path, SceneObject* from, co
 
 SceneObject* SceneLoader::buildObject(const nlohmann::ordered_json& raw, SceneObject* parent, bool isTemplate,
                                       const std::string& parentWhere) {
-  nlohmann::ordered_json obj = expand(raw, parentWhere.empty() ? "objects" : parentWhere);
+  // A "use" error names the object that asked for the template, when it has a name.
+  std::string useWhere = parentWhere.empty() ? "objects" : parentWhere;
+  if (raw.is_object() && raw.contains("name") && raw["name"].is_string())
+    useWhere = parentWhere.empty() ? raw["name"].get<std::string>() : parentWhere + "/" + raw["name"].get<std::string>();
+  nlohmann::ordered_json obj = expand(raw, useWhere);
   std::string name = "Object";
   if (obj.contains("name")) {
     if (!obj["name"].is_string()) fail(parentWhere, "\"name\" must be a string");
@@ -201,6 +205,8 @@ SceneObject* SceneLoader::buildObject(const nlohmann::ordered_json& raw, SceneOb
   o->template_ = isTemplate;
   if (isTemplate && !parent) engine_.templates_.push_back(o);
   engine_.registerObject(o, parent);
+  // Listed at once, so a failure further down this object still takes it away.
+  if (!parent && !isTemplate) roots_.push_back(o);
 
   if (obj.contains("active")) {
     if (!obj["active"].is_boolean()) fail(where, "\"active\" must be true or false");

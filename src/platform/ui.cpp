@@ -72,7 +72,7 @@ void CanvasGroup::bind(ClassBuilder<CanvasGroup>& c) {
 }
 
 bool Button::isInteractable() const {
-  if (!interactable) return false;
+  if (!interactable || !enabled()) return false;
   for (const SceneObject* o = &object(); o; o = o->parent())
     if (auto* g = o->get<CanvasGroup>(); g && !g->interactable) return false;
   return true;

@@ -137,6 +137,7 @@ struct DelayCase {
   float timeScale;
   int framesBefore;  // still alive after this many frames
 };
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << "scale " << c.timeScale; }
 
 class DelayedDestroy : public DestroyTest, public ::testing::WithParamInterface<DelayCase> {};
 

@@ -37,6 +37,7 @@ struct Point {
   float t;
   float expected;
 };
+void PrintTo(const Point& c, std::ostream* os) { *os << "ease " << static_cast<int>(c.ease) << " at " << c.t; }
 
 class EasePoint : public ::testing::TestWithParam<Point> {};
 

@@ -43,6 +43,7 @@ struct ScaleCase {
   float delay;
   int frames;  // real frames at 60 fps until the call
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "scale " << c.timeScale << " delay " << c.delay; }
 
 class InvokeUnderTimeScale : public InvokeTest, public ::testing::WithParamInterface<ScaleCase> {};
 

@@ -122,6 +122,7 @@ struct LaterCase {
   Log afterFirstFrame;
   Log secondFrame;
 };
+void PrintTo(const LaterCase& c, std::ostream* os) { *os << c.name; }
 
 class EnabledLater : public LifecycleTest, public ::testing::WithParamInterface<LaterCase> {};
 

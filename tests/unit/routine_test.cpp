@@ -86,6 +86,7 @@ struct WaitCase {
   float seconds;
   int frames;
 };
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << "scale " << c.timeScale << " wait " << c.seconds; }
 
 class WaitSecondsScaled : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 

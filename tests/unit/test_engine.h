@@ -22,7 +22,8 @@
 
 namespace tctest {
 
-using nlohmann::json;
+// Scene data keeps its key order (components are added in the order listed).
+using json = tc::json;
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
@@ -63,7 +64,7 @@ class EngineTest : public ::testing::Test {
     config.assetsDir = assetsDir();
     config.dataDir = dataDir;
     engine_ = std::make_unique<tc::Engine>(config);
-    engine_->trace().listen([this](const json& line) {
+    engine_->trace().listen([this](const nlohmann::json& line) {
       if (line.value("kind", "") == "error") errors.push_back(line.value("text", ""));
     });
   }

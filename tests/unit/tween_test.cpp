@@ -298,6 +298,7 @@ struct RotateCase {
   float mid;         // after half the time, linear
   float endModulo;   // end angle mod 360
 };
+void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.name; }
 
 class RotateTween : public TweenTest, public ::testing::WithParamInterface<RotateCase> {};
 

@@ -1,0 +1,98 @@
+#include "interaction/kit_demo.h"
+
+#include "interaction/pointer_controls.h"
+
+namespace tc {
+
+void KitDemo::start() {
+  star_of_trail = kit::trailPoints(trail);
+  kit::slideInAndPoint(piece.get(), -500, pieceHand.get());
+}
+
+void KitDemo::pieceDone() {
+  kit::cheer(5);
+  kit::starBurst(starParticles.get(), receiver.get());
+  kit::slideInAndPoint(tool.get(), 450, toolHand.get());
+}
+
+void KitDemo::beginDrag() {
+  kit::hide(toolHand.get());
+  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder,
+                 {.afterStep = {}, .done = [this] {
+                    kit::showNext(nextButton.get(), confetti.get());
+                    kit::slide(tool.get(), 2000);
+                  }});
+}
+
+void KitDemo::EndDrag() { kit::endFill(fill); }
+
+void KitDemo::nextPressed() {
+  kit::selectClick();
+  kit::hide(nextButton.get());
+  kit::curtainWipe(blackImage.get(), [this] {
+    kit::hide(tableA.get());
+    kit::show(tableB.get());
+    kit::interstitial();
+  }, [this] { kit::show(panel.get()); });
+}
+
+void KitDemo::fake() {
+  kit::hide(panel.get());
+  kit::show(coinHand.get());
+}
+
+void KitDemo::CashMachineWOrkDone() {
+  kit::cheer(0);
+  kit::hide(coinHand.get());
+  kit::show(finished.get());
+  kit::starTrail(starTrailStar.get(), star_of_trail).onComplete([this] { kit::cheer(11); });
+}
+
+void KitDemo::bind(ClassBuilder<KitDemo>& c) {
+  c.field("piece", &KitDemo::piece)
+      .field("pieceHand", &KitDemo::pieceHand)
+      .field("receiver", &KitDemo::receiver)
+      .field("tool", &KitDemo::tool)
+      .field("toolHand", &KitDemo::toolHand)
+      .field("nextButton", &KitDemo::nextButton)
+      .field("tableA", &KitDemo::tableA)
+      .field("tableB", &KitDemo::tableB)
+      .field("panel", &KitDemo::panel)
+      .field("coin", &KitDemo::coin)
+      .field("coinHand", &KitDemo::coinHand)
+      .field("finished", &KitDemo::finished)
+      .field("starTrailStar", &KitDemo::starTrailStar)
+      .field("starParticles", &KitDemo::starParticles)
+      .field("confetti", &KitDemo::confetti)
+      .field("loadingBar", &KitDemo::loadingBar)
+      .field("blackImage", &KitDemo::blackImage)
+      .field("Framing", &KitDemo::Framing)
+      .field("trail", &KitDemo::trail)
+      .field("Counter", &KitDemo::Counter)
+      .field("val", &KitDemo::val);
+  c.method("beginDrag", &KitDemo::beginDrag)
+      .method("EndDrag", &KitDemo::EndDrag)
+      .method("nextPressed", &KitDemo::nextPressed)
+      .method("fake", &KitDemo::fake)
+      .method("pieceDone", &KitDemo::pieceDone);
+}
+
+void KitDemoReceiver::start() { mainController = engine().findObjectOfType<KitDemo>(); }
+
+void KitDemoReceiver::onTriggerStay(BoxTrigger& other) {
+  take(other, {.dragged = "cake", .receiver = "plate", .hand = hand.get(), .clip = 0, .delay = 1.0f,
+               .method = "piece"});
+}
+
+void KitDemoReceiver::piece() {
+  if (auto* b = object().get<BoxTrigger>()) b->setEnabled(true);
+  mainController->pieceDone();
+}
+
+void KitDemoReceiver::bind(ClassBuilder<KitDemoReceiver>& c) {
+  bindReceiver(c);
+  c.field("hand", &KitDemoReceiver::hand);
+  c.method("piece", &KitDemoReceiver::piece);
+}
+
+}  // namespace tc

@@ -1,0 +1,206 @@
+// Decorating: the curtain to the decorating table, two cream layers, dots,
+// puffs, candles and sprinkles, the star trail and the way out.
+#include "frame/game_manager.h"
+#include "frame/loading.h"
+#include "kitchens/cake/cake_manager.h"
+#include "platform/tween_animation.h"
+
+namespace tc {
+
+namespace {
+void restartTweens(SceneObject& o) {
+  std::vector<TweenAnimation*> anims;
+  o.getAll(anims);
+  for (auto* a : anims) a->DORestart();
+}
+// The layer animation plays from its start each time a cream is chosen.
+void restartAnimator(SceneObject& o) {
+  Animator* a = o.get<Animator>();
+  if (!a) throw MissingReference("no animator on " + o.path());
+  a->setEnabled(true);
+  a->rebind();
+  if (!a->defaultClip.empty()) a->play(a->defaultClip);
+}
+}  // namespace
+
+void CakeManager::n2Work() {
+  kit::selectClick();
+  Ref<CakeManager> self(this);
+  kit::curtainWipe(
+      blackImage.get(),
+      [self] {
+        if (!self) return;
+        kit::interstitial();
+        kit::hide(self->table2.get());
+        kit::show(self->table3.get());
+      },
+      [self] {
+        if (!self) return;
+        kit::slide(self->cakePlate.get(), 0).onComplete([] { kit::click(); });
+        kit::show(self->grid1.get());
+      });
+}
+
+const std::vector<const Sprite*>* CakeManager::strokesFor(int i) const {
+  switch (i) {
+    case 0: return &all_choco_layers;
+    case 1: return &all_yellow_layers;
+    case 2: return &all_red_layers;
+    case 3: return &all_white_layers;
+    default: return nullptr;
+  }
+}
+
+void CakeManager::creamChosen(int i, Image& bag, ParticleEffect& particles, std::vector<Ref<Image>>& strokes,
+                              Image& layer, SceneObject& mainLayer, SceneObject& layerObject, SceneObject& next) {
+  kit::selectClick();
+  bag.sprite = allCones.at(i);
+  particles.startColor = particlesColor.at(i);
+  if (const auto* pics = strokesFor(i))
+    for (size_t k = 0; k < strokes.size(); ++k) strokes[k]->sprite = pics->at(k);
+  layer.sprite = allConeLayers.at(i);
+  mainLayer.get<Image>()->sprite = allConeLayers.at(i);
+  GameManager::Instance().selectedCone = i;
+  restartAnimator(layerObject);
+  kit::show(&next);
+}
+
+void CakeManager::cone_index(int i) {
+  creamChosen(i, *cone, *cone1_particl, choco_layers_cream, *coneLayer, *mainConeLayer, *cakePlate->child(0), *n3);
+}
+
+void CakeManager::cone2_index(int i) {
+  creamChosen(i, *coneupper, *cone2_particle, cone2, *conelayer2, *mainConeLayer2, *cakePlate->child(1), *n4);
+}
+
+void CakeManager::n3Work() {
+  kit::selectClick();
+  gridCounter += 1;
+  if (gridCounter != 1) return;
+  kit::hide(n3.get());
+  SceneObject* layer = cakePlate->child(0);
+  layer->get<Animator>()->setEnabled(false);
+  kit::show(mainConeLayer.get());
+  mainConeLayer->get<Image>()->setNativeSize();
+  layer->child(1)->setActive(false);
+  layer->child(2)->setActive(false);
+  kit::hide(grid1.get());
+  kit::show(lastCakePlate.get());
+  Ref<CakeManager> self(this);
+  kit::slide(lastCakePlate.get(), -666).onComplete([self] {
+    if (self) self->lastCakePlate->child(1)->setActive(true);
+  });
+}
+
+void CakeManager::cake2Done() {
+  kit::cheer(6);
+  cakePlate->child(1)->setActive(true);
+  kit::slide(lastCakePlate.get(), -2000, 0.5f);
+  kit::show(grid2.get());
+}
+
+void CakeManager::n4Work() {
+  kit::interstitial();
+  kit::selectClick();
+  kit::hide(grid2.get());
+  kit::show(grid3.get());
+  kit::hide(n4.get());
+  SceneObject* layer = cakePlate->child(1);
+  layer->get<Animator>()->setEnabled(false);
+  kit::show(mainConeLayer2.get());
+  mainConeLayer2->get<Image>()->setNativeSize();
+  layer->child(1)->setActive(false);
+}
+
+void CakeManager::dots_index(int i) {
+  kit::selectClick();
+  kit::cheer(5);
+  for (auto& d : dots_items) {
+    d->sprite = alldots.at(i);
+    restartTweens(d->object());
+  }
+  kit::show(dot_group.get());
+  kit::show(n5.get());
+}
+
+void CakeManager::puff_index(int i) {
+  kit::selectClick();
+  kit::cheer(9);
+  for (auto& p : puff_items) {
+    p->sprite = allpuffs.at(i);
+    restartTweens(p->object());
+  }
+  kit::show(puff_group.get());
+  kit::show(n6.get());
+}
+
+void CakeManager::candle_index(int i) {
+  kit::selectClick();
+  kit::cheer(5);
+  for (Image* c : {candle.get(), candle2.get()}) {
+    if (!c) throw MissingReference("a candle is not set");
+    c->sprite = all_candles.at(i);
+    kit::show(&c->object());
+    restartTweens(c->object());
+  }
+  kit::show(n7.get());
+}
+
+void CakeManager::sprinkle_index(int i) {
+  kit::cheer(8);
+  kit::selectClick();
+  sprinkle->sprite = all_sprinkles.at(i);
+  kit::show(&sprinkle->object());
+  sprinkle->setNativeSize();
+  restartTweens(sprinkle->object());
+  kit::show(n8.get());
+}
+
+void CakeManager::n5Work() {
+  kit::selectClick();
+  kit::hide(grid3.get());
+  kit::hide(n5.get());
+  kit::show(grid4.get());
+}
+
+void CakeManager::n6Work() {
+  kit::selectClick();
+  kit::hide(grid4.get());
+  kit::hide(n6.get());
+  kit::show(grid5.get());
+}
+
+void CakeManager::n7Work() {
+  kit::interstitial();
+  kit::selectClick();
+  kit::hide(grid5.get());
+  kit::hide(n7.get());
+  kit::show(grid6.get());
+}
+
+void CakeManager::n8Work() {
+  kit::selectClick();
+  kit::hide(grid6.get());
+  kit::hide(n8.get());
+  kit::cheer(11);
+  Ref<CakeManager> self(this);
+  kit::starTrail(starTrail.get(), star_of_trail).onComplete([self] {
+    if (!self) return;
+    kit::show(self->finalCakeParticles.get());
+    self->Invoke("abc", 2);
+  });
+}
+
+void CakeManager::abc() { kit::show(n9.get()); }
+
+void CakeManager::n9Work() {
+  kit::selectClick();
+  Loading::LoadingScene("Selection");
+}
+
+void CakeManager::home() {
+  kit::selectClick();
+  Loading::LoadingScene("MainMenu");
+}
+
+}  // namespace tc

@@ -1,0 +1,170 @@
+#include "platform/audio_mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/trace.h"
+
+namespace tc {
+
+namespace {
+
+std::string sourceName(EntityId id) {
+  auto* c = dynamic_cast<Component*>(EntityTable::current().resolve(id));
+  return c ? c->object().name : std::string();
+}
+
+int mixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+
+bool openDevice() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::open(Trace& trace, Log& log) {
+  Mix_Init(MIX_INIT_OGG);
+  bool ok = openDevice();
+  if (!ok) {
+    // No sound device (a server, a container): the dummy driver plays into nothing.
+    log.debug(std::string("no sound device (") + Mix_GetError() + "); using SDL's dummy audio driver");
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ok = openDevice();
+  }
+  if (!ok) {
+    log.error(std::string("cannot open any sound output: ") + Mix_GetError());
+    Mix_Quit();
+    return nullptr;
+  }
+  const char* d = SDL_GetCurrentAudioDriver();
+  return std::unique_ptr<MixerAudio>(new MixerAudio(trace, log, d ? d : ""));
+}
+
+MixerAudio::MixerAudio(Trace& trace, Log& log, std::string driver)
+    : trace_(trace), log_(log), driver_(std::move(driver)) {
+  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kChannels)));
+}
+
+MixerAudio::~MixerAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [path, c] : chunks_)
+    if (c) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
+  auto it = chunks_.find(clip.path);
+  if (it != chunks_.end()) return it->second;
+  Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
+  if (!c) log_.error("cannot load the sound " + clip.path + ": " + Mix_GetError());
+  return chunks_[clip.path] = c;  // a failure is remembered too, and not retried
+}
+
+int MixerAudio::mainChannel(EntityId source) const {
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].main && channels_[i].source == source) return static_cast<int>(i);
+  return -1;
+}
+
+int MixerAudio::freeChannel() {
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (!Mix_Playing(static_cast<int>(i)) && !Mix_Paused(static_cast<int>(i))) {
+      channels_[i] = {};
+      return static_cast<int>(i);
+    }
+  // All busy: a few more channels rather than cutting a sound off.
+  int n = static_cast<int>(channels_.size());
+  if (n >= 4 * kChannels) return -1;
+  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(n + kChannels / 2)));
+  return n < static_cast<int>(channels_.size()) ? n : -1;
+}
+
+float MixerAudio::sourceVolume(EntityId source) const {
+  for (auto& [id, v] : volumes_)
+    if (id == source) return v;
+  return 1;
+}
+
+void MixerAudio::playOneShot(EntityId source, const AudioClip& clip, float volume) {
+  trace_.emit("sound", {{"source", sourceName(source)}, {"clip", clip.name}, {"mode", "oneshot"}});
+  Mix_Chunk* c = chunk(clip);
+  int ch = c ? freeChannel() : -1;
+  if (ch < 0) return;
+  float base = sourceVolume(source);
+  channels_[static_cast<size_t>(ch)] = {source, false, base > 0 ? volume / base : 1};
+  Mix_Volume(ch, mixVolume(volume));
+  Mix_PlayChannel(ch, c, 0);
+}
+
+void MixerAudio::startMain(EntityId source, const AudioClip& clip, bool loop, float volume) {
+  std::erase_if(volumes_, [&](auto& p) { return p.first == source; });
+  volumes_.push_back({source, volume});
+  Mix_Chunk* c = chunk(clip);
+  int ch = mainChannel(source);
+  if (ch >= 0) Mix_HaltChannel(ch);  // a source plays one main clip: the new one replaces it
+  if (!c) return;
+  if (ch < 0) ch = freeChannel();
+  if (ch < 0) return;
+  channels_[static_cast<size_t>(ch)] = {source, true, 1};
+  Mix_Volume(ch, mixVolume(volume));
+  Mix_PlayChannel(ch, c, loop ? -1 : 0);
+}
+
+void MixerAudio::play(EntityId source, const AudioClip& clip, bool loop, float volume) {
+  trace_.emit("sound", {{"source", sourceName(source)}, {"clip", clip.name}, {"mode", loop ? "loop" : "oneshot"}});
+  startMain(source, clip, loop, volume);
+}
+
+void MixerAudio::stop(EntityId source) {
+  int ch = mainChannel(source);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  channels_[static_cast<size_t>(ch)] = {};
+}
+
+void MixerAudio::setVolume(EntityId source, float volume) {
+  std::erase_if(volumes_, [&](auto& p) { return p.first == source; });
+  volumes_.push_back({source, volume});
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].source == source && Mix_Playing(static_cast<int>(i)))
+      Mix_Volume(static_cast<int>(i), mixVolume(volume * channels_[i].share));
+}
+
+bool MixerAudio::isPlaying(EntityId source) const {
+  int ch = mainChannel(source);
+  return ch >= 0 && Mix_Playing(ch);
+}
+
+void MixerAudio::pauseAll(bool paused) {
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
+void MixerAudio::adopt(const NullAudio& before, Assets& assets) {
+  // The last main-clip request of each source that the null backend still holds as playing.
+  const auto& list = before.played();
+  for (size_t i = list.size(); i-- > 0;) {
+    const NullAudio::Played& p = list[i];
+    if (p.oneShot || mainChannel(p.source) >= 0 || before.current(p.source) != p.clip) continue;
+    if (!EntityTable::current().resolve(p.source)) continue;
+    try {
+      if (const AudioClip* clip = assets.audio(p.clip)) startMain(p.source, *clip, p.loop, p.volume);
+    } catch (const DataError&) {
+      // Gone since it was asked for: nothing to carry on.
+    }
+  }
+}
+
+}  // namespace tc

@@ -1,0 +1,90 @@
+#include "platform/render/quad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tc {
+
+SDL_Color toSdlColor(const Color& c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+Vec2 pixelSizeOf(const Affine& m, const LocalRect& r) {
+  return {m.applyVector({r.x1 - r.x0, 0}).length(), m.applyVector({0, r.y1 - r.y0}).length()};
+}
+
+namespace {
+
+SDL_Vertex vertex(const Affine& m, Vec2 local, float u, float v, SDL_Color c) {
+  Vec2 p = m.apply(local);
+  return {{p.x, p.y}, c, {u, v}};
+}
+
+// Rotation, mirroring and axis scaling only: what SDL_RenderCopyEx can draw.
+bool copyEx(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, SDL_Color color) {
+  Vec2 right = m.applyVector({rect.x1 - rect.x0, 0});  // texture x axis, in pixels
+  Vec2 down = m.applyVector({0, rect.y0 - rect.y1});   // texture y axis, in pixels
+  float w = right.length(), h = down.length();
+  if (w < 1e-3f || h < 1e-3f) return true;
+  float dot = right.x * down.x + right.y * down.y;
+  if (std::abs(dot) > 1e-3f * w * h) return false;  // skewed
+  // Pixels are y down, so an unmirrored picture has a positive determinant.
+  bool mirrored = right.x * down.y - right.y * down.x < 0;
+  Vec2 axis = mirrored ? right * -1.0f : right;
+  double angle = radToDeg(std::atan2(axis.y, axis.x));
+  Vec2 c = m.apply({(rect.x0 + rect.x1) * 0.5f, (rect.y0 + rect.y1) * 0.5f});
+  SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  if (std::abs(angle) < 0.01) {
+    // Upright pictures land on whole pixels: a texture of the drawn size then maps 1:1, sharp.
+    float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    dst = {x0, y0, std::round(dst.x + w) - x0, std::round(dst.y + h) - y0};
+    angle = 0;
+  }
+  SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(tex, color.a);
+  SDL_RenderCopyExF(r, tex, nullptr, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  return true;
+}
+
+}  // namespace
+
+void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, const UvRect& uv,
+              SDL_Color color) {
+  if (color.a == 0) return;
+  if (tex && uv.full() && copyEx(r, tex, m, rect, color)) return;
+  // Geometry takes its colour from the vertices, not from the texture's modulation.
+  SDL_Vertex v[4] = {vertex(m, {rect.x0, rect.y1}, uv.u0, uv.v0, color),
+                     vertex(m, {rect.x1, rect.y1}, uv.u1, uv.v0, color),
+                     vertex(m, {rect.x1, rect.y0}, uv.u1, uv.v1, color),
+                     vertex(m, {rect.x0, rect.y0}, uv.u0, uv.v1, color)};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r, tex, v, 4, idx, 6);
+}
+
+void drawSweep(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, float fromDeg, float toDeg,
+               SDL_Color color) {
+  if (color.a == 0 || toDeg <= fromDeg) return;
+  // Points on the unit square's edge, then into the rectangle: the corners
+  // must be points of the fan or the slice would cut them off.
+  auto edge = [](float deg) {
+    float a = degToRad(deg), c = std::cos(a), s = std::sin(a);
+    float k = std::max(std::abs(c), std::abs(s));
+    return Vec2{c / k, s / k};
+  };
+  std::vector<float> angles{fromDeg};
+  for (float corner = std::floor((fromDeg - 45) / 90) * 90 + 45; corner < toDeg; corner += 90)
+    if (corner > fromDeg) angles.push_back(corner);
+  angles.push_back(toDeg);
+  float cx = (rect.x0 + rect.x1) * 0.5f, cy = (rect.y0 + rect.y1) * 0.5f;
+  float hw = (rect.x1 - rect.x0) * 0.5f, hh = (rect.y1 - rect.y0) * 0.5f;
+  auto at = [&](Vec2 n) { return vertex(m, {cx + n.x * hw, cy + n.y * hh}, (n.x + 1) * 0.5f, (1 - n.y) * 0.5f, color); };
+  std::vector<SDL_Vertex> v{at({0, 0})};
+  for (float a : angles) v.push_back(at(edge(a)));
+  std::vector<int> idx;
+  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+  SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+}  // namespace tc

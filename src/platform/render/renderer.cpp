@@ -1,0 +1,183 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets.h"
+#include "platform/camera.h"
+#include "platform/draw_order.h"
+#include "platform/engine.h"
+#include "platform/particles.h"
+#include "platform/render/quad.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui.h"
+
+namespace tc {
+
+Renderer::Renderer(SDL_Renderer* renderer, Log* log)
+    : renderer_(renderer), textures_(renderer, log), texts_(renderer, log) {}
+
+void Renderer::draw(Engine& engine, int width, int height) {
+  Camera* cam = engine.mainCamera();
+  view_ = viewFor(cam, width, height);
+  SDL_Color bg = toSdlColor(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  pressed_.clear();
+  for (Button* b : engine.findObjectsOfType<Button>())
+    if (b->isPressed()) {
+      Affine m = b->object().worldMatrix();
+      Affine s = Affine::trs({0, 0}, 0, {kPressedScale, kPressedScale});
+      pressed_.push_back({&b->object(), m * s * m.inverse()});
+    }
+
+  for (const Drawable& d : collectDrawables(engine)) {
+    switch (d.kind) {
+      case DrawKind::Sprite: drawSprite(*static_cast<SpriteRenderer*>(d.component)); break;
+      case DrawKind::Image: drawImage(*static_cast<Image*>(d.component)); break;
+      case DrawKind::Text: drawText(*static_cast<Text*>(d.component)); break;
+      case DrawKind::Particles: drawParticles(*static_cast<ParticleEffect*>(d.component)); break;
+    }
+  }
+  textures_.endFrame();
+  texts_.endFrame();
+}
+
+Affine Renderer::localToPixel(const SceneObject& o) const {
+  Affine world = o.worldMatrix();
+  for (const Pressed& p : pressed_)
+    if (p.object == &o || p.object->isAncestorOf(&o)) world = p.shrink * world;
+  return view_.worldToPixel * world;
+}
+
+void Renderer::drawSprite(const SpriteRenderer& s) {
+  Vec2 size = s.effectiveSize() * (1.0f / kCanvasUnitsPerWorldUnit);
+  float hw = size.x * 0.5f, hh = size.y * 0.5f;
+  LocalRect rect{-hw, -hh, hw, hh};
+  // A flip is a mirrored rectangle, as a negative scale is.
+  if (s.flipX) std::swap(rect.x0, rect.x1);
+  if (s.flipY) std::swap(rect.y0, rect.y1);
+  Affine m = localToPixel(s.object());
+  Vec2 px = pixelSizeOf(m, rect);
+  SDL_Texture* tex = textures_.get(*s.sprite, px.x, px.y);
+  if (tex) drawQuad(renderer_, tex, m, rect, {}, toSdlColor(s.color));
+}
+
+void Renderer::drawImage(const Image& img) {
+  const SceneObject& o = img.object();
+  Vec2 size = o.size();
+  LocalRect rect{-size.x * 0.5f, -size.y * 0.5f, size.x * 0.5f, size.y * 0.5f};
+  if (img.preserveAspect && img.sprite && img.sprite->size.x > 0 && img.sprite->size.y > 0 && size.x > 0 &&
+      size.y > 0) {
+    float k = std::min(size.x / img.sprite->size.x, size.y / img.sprite->size.y);
+    float hw = img.sprite->size.x * k * 0.5f, hh = img.sprite->size.y * k * 0.5f;
+    rect = {-hw, -hh, hw, hh};
+  }
+  Color c = img.color;
+  c.a *= groupAlphaOf(o);
+  SDL_Color color = toSdlColor(c);
+  if (color.a == 0) return;
+  Affine m = localToPixel(o);
+  SDL_Texture* tex = nullptr;
+  if (img.sprite) {
+    Vec2 px = pixelSizeOf(m, rect);
+    tex = textures_.get(*img.sprite, px.x, px.y);
+    if (!tex) return;
+  }
+  float f = img.type == ImageType::Filled ? img.fillAmount() : 1.0f;
+  if (f <= 0) return;
+  UvRect uv;
+  if (f < 1) {
+    switch (img.fillMethod) {
+      case FillMethod::Horizontal:
+        if (img.fillOrigin == 1) {
+          rect.x0 = rect.x1 - (rect.x1 - rect.x0) * f;
+          uv.u0 = 1 - f;
+        } else {
+          rect.x1 = rect.x0 + (rect.x1 - rect.x0) * f;
+          uv.u1 = f;
+        }
+        break;
+      case FillMethod::Vertical:
+        if (img.fillOrigin == 1) {
+          rect.y0 = rect.y1 - (rect.y1 - rect.y0) * f;
+          uv.v1 = f;
+        } else {
+          rect.y1 = rect.y0 + (rect.y1 - rect.y0) * f;
+          uv.v0 = 1 - f;
+        }
+        break;
+      case FillMethod::Radial360: {
+        // Origins 0..3: bottom, right, top, left; the sweep grows from there.
+        static const float start[4] = {-90, 0, 90, 180};
+        float from = start[std::clamp(img.fillOrigin, 0, 3)];
+        float sweep = 360 * f;
+        if (img.fillClockwise)
+          drawSweep(renderer_, tex, m, rect, from - sweep, from, color);
+        else
+          drawSweep(renderer_, tex, m, rect, from, from + sweep, color);
+        return;
+      }
+    }
+  }
+  drawQuad(renderer_, tex, m, rect, uv, color);
+}
+
+void Renderer::drawText(const Text& t) {
+  const SceneObject& o = t.object();
+  Color c = t.color;
+  c.a *= groupAlphaOf(o);
+  SDL_Color color = toSdlColor(c);
+  if (color.a == 0 || t.text.empty() || t.fontSize <= 0) return;
+  Affine m = localToPixel(o);
+  // Rasterised at the pixel size it shows at, so it is sharp at any window size.
+  float pxPerUnit = m.applyVector({0, 1}).length();
+  int px = std::clamp(static_cast<int>(std::lround(t.fontSize * pxPerUnit)), 1, 1000);
+  TextLook look;
+  look.pixelSize = px;
+  look.color = {color.r, color.g, color.b, 255};
+  look.outline = toSdlColor(t.outlineColor);
+  look.align = static_cast<int>(t.align);
+  TextTexture tex = texts_.get(t.text, look);
+  if (!tex.texture) return;
+  float unitsPerPx = t.fontSize / px;
+  float w = tex.w * unitsPerPx, h = tex.h * unitsPerPx;
+  Vec2 box = o.size();
+  float x0 = t.align == TextAlign::Left ? -box.x * 0.5f : t.align == TextAlign::Right ? box.x * 0.5f - w : -w * 0.5f;
+  drawQuad(renderer_, tex.texture, m, {x0, -h * 0.5f, x0 + w, h * 0.5f}, {}, color);
+}
+
+void Renderer::drawParticles(const ParticleEffect& p) {
+  const auto& sprites = p.sprites;
+  for (const Particle& q : p.particles()) {
+    float t = q.life > 0 ? std::clamp(q.age / q.life, 0.0f, 1.0f) : 1.0f;
+    // Each particle keeps its own random share of the start size as it grows or shrinks.
+    float size = p.startSize > 0 ? q.size * lerp(1.0f, p.endSize / p.startSize, t) : lerp(p.startSize, p.endSize, t);
+    if (size <= 0) continue;
+    Color c = q.color;
+    if (t > 0.7f) c.a *= (1 - t) / 0.3f;  // fades out over the last 30 % of its life
+    SDL_Color color = toSdlColor(c);
+    if (color.a == 0) continue;
+    const Sprite* s = sprites.empty() ? nullptr : sprites[static_cast<size_t>(q.sprite) % sprites.size()];
+    // The longer side of the sprite is the particle's size.
+    Vec2 dim{size, size};
+    if (s && s->size.x > 0 && s->size.y > 0) {
+      float k = size / std::max(s->size.x, s->size.y);
+      dim = {s->size.x * k, s->size.y * k};
+    }
+    Affine m = view_.worldToPixel * Affine::trs(q.pos, q.rot, {1, 1});
+    LocalRect rect{-dim.x * 0.5f, -dim.y * 0.5f, dim.x * 0.5f, dim.y * 0.5f};
+    SDL_Texture* tex = nullptr;
+    if (s) {
+      Vec2 px = pixelSizeOf(m, rect);
+      tex = textures_.get(*s, px.x, px.y);
+      if (!tex) continue;
+    }
+    drawQuad(renderer_, tex, m, rect, {}, color);
+  }
+}
+
+}  // namespace tc

@@ -1,0 +1,51 @@
+#pragma once
+// Draws one frame of the engine's scene with an SDL renderer: the main
+// camera's background colour, then every drawable back to front (sprites, UI
+// images and texts, particles).
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/text_cache.h"
+#include "platform/render/texture_cache.h"
+#include "platform/render/view.h"
+
+namespace tc {
+
+class Engine;
+class SceneObject;
+class SpriteRenderer;
+class Image;
+class Text;
+class ParticleEffect;
+
+class Renderer {
+ public:
+  // A pressed button shrinks a little: cheap feedback under the finger.
+  static constexpr float kPressedScale = 0.95f;
+
+  Renderer(SDL_Renderer* renderer, Log* log);
+  // Draws over the whole current render target, width x height pixels.
+  void draw(Engine& engine, int width, int height);
+  TextureCache& textures() { return textures_; }
+
+ private:
+  Affine localToPixel(const SceneObject& o) const;
+  void drawSprite(const SpriteRenderer& s);
+  void drawImage(const Image& img);
+  void drawText(const Text& t);
+  void drawParticles(const ParticleEffect& p);
+
+  SDL_Renderer* renderer_;
+  TextureCache textures_;
+  TextCache texts_;
+  View view_;
+  struct Pressed {
+    const SceneObject* object;
+    Affine shrink;  // world space, about the button's centre
+  };
+  std::vector<Pressed> pressed_;
+};
+
+}  // namespace tc

@@ -1,0 +1,106 @@
+#include "platform/render/texture_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+
+namespace tc {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, Log* log) : renderer_(renderer), log_(log) {}
+
+TextureCache::~TextureCache() {
+  for (auto& [sprite, sizes] : entries_)
+    for (auto& [bucket, e] : sizes)
+      if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+int TextureCache::bucketFor(float longestSide) {
+  int px = static_cast<int>(std::ceil(std::max(longestSide, 1.0f)));
+  return std::min((px + kBucket - 1) / kBucket * kBucket, kMaxSide);
+}
+
+TextureCache::Entry& TextureCache::entry(const Sprite& sprite, int key) {
+  Entry& e = entries_[&sprite][key];
+  if (e.path != sprite.path) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e = Entry{};
+    e.path = sprite.path;
+  }
+  return e;
+}
+
+SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
+  if (!sprite.svg || sprite.size.x <= 0 || sprite.size.y <= 0) {
+    Entry& e = entry(sprite, 0);  // bitmaps have one size
+    if (!e.texture && e.lastUsed == 0) e.texture = load(sprite, 0);
+    e.lastUsed = frame_ + 1;
+    return e.texture;
+  }
+  // Fit the sprite's own proportions around the drawn size, so a stretched
+  // sprite is sharp along its longer stretch.
+  float k = std::max(w / sprite.size.x, h / sprite.size.y);
+  float longest = k * std::max(sprite.size.x, sprite.size.y);
+  int bucket = bucketFor(longest);
+  int exact = std::clamp(static_cast<int>(std::ceil(longest - 0.01f)), 1, kMaxSide);
+  if (exact != bucket) {
+    // A sprite seen for the first time is most likely at rest: exact at once.
+    bool firstSight = entries_.find(&sprite) == entries_.end();
+    Entry& ex = entry(sprite, -exact);
+    if (ex.lastUsed != frame_ + 1) {  // first ask this frame; lastUsed is one past the frame
+      bool lastFrame = ex.lastUsed != 0 && ex.lastUsed == frame_;
+      ex.steady = lastFrame ? ex.steady + 1 : 1;
+    }
+    if (firstSight) ex.steady = kSteadyFrames;
+    ex.lastUsed = frame_ + 1;
+    if (!ex.texture && ex.steady >= kSteadyFrames) ex.texture = load(sprite, exact);
+    if (ex.texture) return ex.texture;
+  }
+  Entry& e = entry(sprite, bucket);
+  if (!e.texture && e.lastUsed == 0) e.texture = load(sprite, bucket);
+  e.lastUsed = frame_ + 1;
+  return e.texture;
+}
+
+SDL_Texture* TextureCache::load(const Sprite& sprite, int bucket) {
+  if (failed_.count(sprite.path)) return nullptr;
+  SDL_Surface* surface = nullptr;
+  if (sprite.svg) {
+    SDL_RWops* rw = SDL_RWFromFile(sprite.path.c_str(), "rb");
+    if (rw) {
+      // One side given, the other follows the picture's proportions.
+      bool wide = sprite.size.x >= sprite.size.y;
+      surface = IMG_LoadSizedSVG_RW(rw, wide ? bucket : 0, wide ? 0 : bucket);
+      SDL_RWclose(rw);
+    }
+    ++rasterisations_;
+  } else {
+    surface = IMG_Load(sprite.path.c_str());
+  }
+  SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  if (!tex) {
+    failed_[sprite.path] = true;
+    if (log_) log_->error("cannot draw " + sprite.path + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
+void TextureCache::endFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto& [sprite, sizes] : entries_)
+    std::erase_if(sizes, [&](auto& kv) {
+      if (frame_ + 1 - kv.second.lastUsed <= kKeepFrames) return false;
+      if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+      return true;
+    });
+  std::erase_if(entries_, [](auto& kv) { return kv.second.empty(); });
+}
+
+}  // namespace tc

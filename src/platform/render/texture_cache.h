@@ -1,0 +1,58 @@
+#pragma once
+// Sprite textures for one SDL renderer. An SVG is rasterised at the size it is
+// drawn at, rounded up to a bucket so a scale tween does not rasterise every
+// frame; once a sprite has kept one size for a few frames it gets a texture of
+// exactly that size, so still pictures are sharp. A PNG is loaded once.
+// Textures unused for a while are freed.
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace tc {
+
+struct Sprite;
+class Log;
+
+class TextureCache {
+ public:
+  static constexpr int kBucket = 16;
+  static constexpr int kMaxSide = 4096;
+
+  TextureCache(SDL_Renderer* renderer, Log* log);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // A texture to draw the sprite at about w x h pixels; null when the file cannot be read.
+  SDL_Texture* get(const Sprite& sprite, float w, float h);
+  // Call once per frame: frees textures left unused for kKeepFrames frames.
+  void endFrame();
+  // Longest side, in pixels, an SVG is rasterised at to be drawn this large.
+  static int bucketFor(float longestSide);
+
+  int rasterisations() const { return rasterisations_; }
+  size_t size() const { return entries_.size(); }
+
+ private:
+  static constexpr unsigned kKeepFrames = 180;
+  static constexpr int kSteadyFrames = 3;
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    std::string path;  // guards against a freed sprite's address being reused
+    unsigned lastUsed = 0;
+    int steady = 0;  // consecutive frames this exact size was asked for
+  };
+  // Exact sizes are kept under negative keys beside the buckets.
+  Entry& entry(const Sprite& sprite, int key);
+  SDL_Texture* load(const Sprite& sprite, int bucket);
+
+  SDL_Renderer* renderer_;
+  Log* log_;
+  std::unordered_map<std::string, bool> failed_;
+  std::unordered_map<const Sprite*, std::unordered_map<int, Entry>> entries_;
+  unsigned frame_ = 0;
+  int rasterisations_ = 0;
+};
+
+}  // namespace tc

@@ -1,0 +1,192 @@
+// The window's frame loop: events, one engine tick at real time, draw, present.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/app_services.h"
+#include "platform/audio_mixer.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/render/capture.h"
+#include "platform/render/renderer.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/pointer_feed.h"
+#include "platform/window/window.h"
+
+namespace tc {
+
+namespace {
+
+constexpr double kMaxStep = 0.1;  // a stall must not throw things across the screen
+
+class WindowApp {
+ public:
+  WindowApp(Engine& engine, const WindowConfig& config) : engine_(engine), config_(config) {}
+  ~WindowApp();
+  bool open(std::string& error);
+  int run();
+
+ private:
+  void installAudio();
+  void handle(const SDL_Event& e);
+  void setFocused(bool on);
+  void frame(double dt);
+  void followSleepSetting();
+
+  Engine& engine_;
+  const WindowConfig& config_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<PointerFeed> pointer_;
+  std::unique_ptr<FramePacer> pacer_;
+  bool running_ = true;
+  bool focused_ = true;
+  double gameTime_ = 0;
+  bool shotTaken_ = false;
+  int status_ = 0;
+};
+
+WindowApp::~WindowApp() {
+  renderer_.reset();
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool WindowApp::open(std::string& error) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Tiny Chefs", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                             config_.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl_, &info);
+  engine_.log().debug(std::string("renderer: ") + (info.name ? info.name : "?"));
+  pacer_ = std::make_unique<FramePacer>((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+  renderer_ = std::make_unique<Renderer>(sdl_, &engine_.log());
+  pointer_ = std::make_unique<PointerFeed>(window_);
+  engine_.app().setOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  return true;
+}
+
+void WindowApp::installAudio() {
+  auto mixer = MixerAudio::open(engine_.trace(), engine_.log());
+  if (!mixer) return;  // the null backend stays: silent, but the game runs
+  // The first scene's sounds were asked for before there was a device.
+  if (auto* before = dynamic_cast<NullAudio*>(&engine_.audio())) mixer->adopt(*before, engine_.assets());
+  engine_.setAudio(std::move(mixer));
+}
+
+void WindowApp::setFocused(bool on) {
+  if (on == focused_) return;
+  focused_ = on;
+  engine_.audio().pauseAll(!on);
+  engine_.setFocus(on);
+  pacer_->reset();
+}
+
+void WindowApp::handle(const SDL_Event& e) {
+  if (pointer_->handle(e, engine_.input())) return;
+  switch (e.type) {
+    case SDL_QUIT: running_ = false; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocused(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocused(true);
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      break;
+    default: break;
+  }
+}
+
+void WindowApp::followSleepSetting() {
+  bool keepAwake = engine_.app().sleepTimeout() == SleepTimeout::NeverSleep;
+  if (keepAwake == !SDL_IsScreenSaverEnabled()) return;
+  if (keepAwake)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+void WindowApp::frame(double dt) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  screen().width = std::max(w, 1);
+  screen().height = std::max(h, 1);
+  followSleepSetting();
+  engine_.tick(dt);
+  gameTime_ += dt;
+  renderer_->draw(engine_, screen().width, screen().height);
+  if (config_.screenshotAt && !shotTaken_ && gameTime_ >= *config_.screenshotAt) {
+    shotTaken_ = true;
+    std::string error;
+    // Read before the present: afterwards the back buffer's content is undefined.
+    if (!savePng(sdl_, screen().width, screen().height, config_.screenshotFile, error)) {
+      std::fprintf(stderr, "tiny-chefs: screenshot: %s\n", error.c_str());
+      status_ = 1;
+    }
+  }
+  SDL_RenderPresent(sdl_);
+  bool shotDone = !config_.screenshotAt || shotTaken_;
+  if (config_.quitAfter && gameTime_ >= *config_.quitAfter && shotDone) running_ = false;
+}
+
+int WindowApp::run() {
+  installAudio();
+  while (running_) {
+    SDL_Event e;
+    if (!focused_ && SDL_WaitEventTimeout(&e, 250)) handle(e);  // in the background: sleep until something happens
+    while (SDL_PollEvent(&e)) handle(e);
+    if (!running_) break;
+    if (!focused_) continue;
+    frame(std::min(pacer_->beginFrame(), kMaxStep));
+    pacer_->endFrame();
+  }
+  return status_;
+}
+
+}  // namespace
+
+int runWindow(Engine& engine, const WindowConfig& config) {
+  // Touch drives the pointer itself; SDL's synthetic copies would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Sound is opened apart, so a machine without a sound device still plays.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "tiny-chefs: cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  int status = 1;
+  {
+    WindowApp app(engine, config);
+    std::string error;
+    if (app.open(error))
+      status = app.run();
+    else
+      std::fprintf(stderr, "tiny-chefs: %s\n", error.c_str());
+    // The mixer closes with SDL still up.
+    engine.setAudio(std::make_unique<NullAudio>(engine.trace()));
+  }
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace tc

@@ -1,0 +1,413 @@
+// The interaction kit: draggable pieces, pointer controls and the recipe idioms,
+// driven through the real pointer path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game_types.h"
+#include "interaction/drag.h"
+#include "interaction/kit.h"
+#include "interaction/kit_demo.h"
+#include "interaction/pointer_controls.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+constexpr double kFrame = 1.0 / 60.0;
+
+// A bowl holder for the spoon: child 1 of its bowl is the batter.
+class SpoonManager : public tc::Behaviour, public tc::SpoonBowl {
+ public:
+  tc::Ref<tc::SceneObject> Bowl;
+  tc::SceneObject* spoonBowl() override { return Bowl.get(); }
+  static void bind(tc::ClassBuilder<SpoonManager>& c) { c.field("Bowl", &SpoonManager::Bowl); }
+};
+
+class Till : public tc::Behaviour, public tc::CashMachine {
+ public:
+  int done = 0;
+  void CashMachineWOrkDone() override { ++done; }
+};
+
+class InteractionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tc::registerAllTypes();
+    auto& r = tc::Registry::get();
+    if (!r.has<SpoonManager>()) r.add<SpoonManager>("SpoonManager");
+    if (!r.has<Till>()) r.add<Till>("Till");
+    tc::screen() = tc::Screen{};
+    engine = std::make_unique<tc::Engine>(tc::EngineConfig{TC_BUILD_ASSETS_DIR, "", true, 1});
+  }
+  void TearDown() override { engine.reset(); }
+  void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) engine->tick(kFrame);
+  }
+  void seconds(double s) { tick(static_cast<int>(s * 60 + 0.5)); }
+  // Objects under a root canvas, with a camera and a sound service.
+  void scene(json canvasChildren, json extra = json::array()) {
+    json objects = json::array({{{"name", "Main Camera"}, {"Camera", json::object()}},
+                                {{"use", "sound_service"}},
+                                {{"name", "Canvas"}, {"Canvas", json::object()}, {"children", canvasChildren}}});
+    for (auto& e : extra) objects.push_back(e);
+    engine->addSceneData("test", json{{"objects", objects}});
+    tick();
+  }
+  tc::SceneObject* obj(const std::string& name) { return engine->find(name, true); }
+  // Screen point of a position in canvas units.
+  tc::Vec2 at(tc::Vec2 canvas) {
+    return engine->mainCamera()->worldToScreenPoint({canvas.x / 108.0f, canvas.y / 108.0f, 0}).xy();
+  }
+  void press(tc::Vec2 canvas) {
+    engine->input().pointerDown(at(canvas));
+    tick();
+  }
+  void moveTo(tc::Vec2 canvas, int steps = 10) {
+    tc::Vec2 from = engine->input().position(), to = at(canvas);
+    for (int i = 1; i <= steps; ++i) {
+      engine->input().pointerMove(from + (to - from) * (static_cast<float>(i) / steps));
+      tick();
+    }
+  }
+  void release() {
+    engine->input().pointerUp(engine->input().position());
+    tick();
+  }
+  static json piece(const std::string& name, tc::Vec2 pos, json drag = json::object()) {
+    json d = {{"isCanvasObject", true}};
+    for (auto& [k, v] : drag.items()) d[k] = v;
+    return {{"name", name}, {"pos", {pos.x, pos.y}}, {"size", {100, 100}}, {"Canvas", json::object()},
+            {"Image", json::object()}, {"BoxTrigger", json::object()}, {"Body2D", json::object()}, {"Drag", d}};
+  }
+  std::unique_ptr<tc::Engine> engine;
+};
+
+TEST_F(InteractionTest, APieceGoesHomeToItsFirstPressWithZeroDepthEvenAfterATween) {
+  scene(json::array({piece("sugar", {-200, 0})}));
+  tc::SceneObject* p = obj("sugar");
+  press({-200, 0});
+  moveTo({300, 200});
+  EXPECT_NEAR(p->localPosition().x, 300, 1);
+  EXPECT_EQ(p->get<tc::Canvas>()->sortingLayerName, "dragObjects");
+  EXPECT_TRUE(p->get<tc::Canvas>()->overrideSorting);
+  release();
+  EXPECT_EQ(p->localPosition(), tc::Vec3(-200, 0, 0));
+  EXPECT_FALSE(p->get<tc::Canvas>()->overrideSorting);
+  p->setLocalPosition({0, 0, 7});
+  tc::tween::localMoveX(p, 400, 0.5f);
+  seconds(0.6);
+  press({400, 0});
+  moveTo({100, -100});
+  release();
+  EXPECT_EQ(p->localPosition(), tc::Vec3(-200, 0, 0));
+}
+
+TEST_F(InteractionTest, APieceHiddenDuringADragIsHomeAndGrabbableOnceShown) {
+  scene(json::array({piece("egg", {0, 0})}));
+  tc::SceneObject* p = obj("egg");
+  press({0, 0});
+  moveTo({250, 0});
+  p->setActive(false);  // a receiver took it
+  EXPECT_EQ(p->localPosition(), tc::Vec3(0, 0, 0));
+  EXPECT_FALSE(p->get<tc::BoxTrigger>()->enabled());
+  release();  // no release reaches a hidden piece
+  p->setActive(true);
+  EXPECT_TRUE(p->get<tc::BoxTrigger>()->enabled());
+  press({0, 0});
+  moveTo({-150, 0});
+  EXPECT_NEAR(p->localPosition().x, -150, 1);
+  release();
+}
+
+TEST_F(InteractionTest, APieceWithItsTriggerOffCannotBePressed) {
+  scene(json::array({piece("salt", {0, 0})}));
+  tc::SceneObject* p = obj("salt");
+  p->get<tc::BoxTrigger>()->setEnabled(false);
+  press({0, 0});
+  moveTo({300, 0});
+  EXPECT_EQ(p->localPosition(), tc::Vec3(0, 0, 0));
+  release();
+}
+
+TEST_F(InteractionTest, TheIndicatorGoesOnTheFirstTriggerTouch) {
+  json p = piece("milk", {-300, 0}, {{"MouseDownIndicator", "Canvas/milk/down"}});
+  p["children"] = json::array({{{"name", "down"}, {"active", false}}});
+  json bowl = {{"name", "bowl"}, {"pos", {300, 0}}, {"size", {200, 200}}, {"BoxTrigger", json::object()}};
+  scene(json::array({p, bowl}));
+  press({-300, 0});
+  EXPECT_TRUE(obj("down")->activeSelf());
+  moveTo({300, 0});
+  EXPECT_FALSE(obj("down")->activeSelf());
+  release();
+}
+
+struct SpoonCase {
+  const char* name;
+  int releaseAfterFrames;  // -1: delivered (hidden before release)
+  int countAfter;
+  float batterAfter;
+};
+
+class SpoonTest : public InteractionTest, public ::testing::WithParamInterface<SpoonCase> {};
+
+TEST_P(SpoonTest, ScoopsMoveTheBatterOneLevelPerPress) {
+  json bowl = {{"name", "Bowl"}, {"children", {{{"name", "rim"}}, {{"name", "batter"}}}}};
+  scene(json::array({bowl, piece("spoon", {0, 0}, {{"spoon", true}, {"totalTriggers", 1}})}));
+  engine->find("Main Camera")->add<SpoonManager>()->Bowl = obj("Bowl");
+  tick();
+  tc::SceneObject* s = obj("spoon");
+  auto* drag = s->get<tc::Drag>();
+  press({0, 0});
+  const SpoonCase& c = GetParam();
+  if (c.releaseAfterFrames < 0) {
+    seconds(0.4);
+    s->setActive(false);  // delivered into the tin
+    engine->input().pointerUp(engine->input().position());
+    tick();
+  } else {
+    tick(c.releaseAfterFrames);
+    release();
+  }
+  seconds(0.5);
+  EXPECT_EQ(drag->totalTriggers, c.countAfter);
+  EXPECT_NEAR(obj("batter")->localScale().x, c.batterAfter, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoon, SpoonTest,
+    ::testing::Values(SpoonCase{"released_after_the_shrink", 30, 1, 1.0f}, SpoonCase{"released_within_0_3s", 6, 2, 0.9f},
+                      SpoonCase{"delivered", -1, 2, 0.9f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InteractionTest, ThreeDeliveredScoopsLeaveTheBatterAtPointSeven) {
+  json bowl = {{"name", "Bowl"}, {"children", {{{"name", "rim"}}, {{"name", "batter"}}}}};
+  scene(json::array({bowl, piece("spoon", {0, 0}, {{"spoon", true}, {"totalTriggers", 1}})}));
+  engine->find("Main Camera")->add<SpoonManager>()->Bowl = obj("Bowl");
+  tick();
+  tc::SceneObject* s = obj("spoon");
+  for (int i = 0; i < 3; ++i) {
+    press({0, 0});
+    seconds(0.4);
+    s->setActive(false);
+    engine->input().pointerUp(engine->input().position());
+    tick();
+    s->setActive(true);
+  }
+  EXPECT_EQ(s->get<tc::Drag>()->totalTriggers, 4);
+  EXPECT_NEAR(obj("batter")->localScale().x, 0.7f, 1e-4);
+}
+
+// The kit demo's receiver: a drop fires on the first overlapping physics step,
+// before the release, once per arming.
+TEST_F(InteractionTest, AReceiverFiresOnTheFirstOverlapAndOncePerArming) {
+  engine->loadSceneNow("kit_demo");
+  seconds(0.7);
+  tc::SceneObject* cake = obj("cake");
+  tc::SceneObject* plate = obj("plate");
+  tc::Vec2 from = engine->mainCamera()->worldToScreenPoint(cake->position()).xy();
+  tc::Vec2 to = engine->mainCamera()->worldToScreenPoint(plate->position()).xy();
+  engine->input().pointerDown(from);
+  tick();
+  int frames = 0;
+  while (cake->activeSelf() && frames < 120) {
+    engine->input().pointerMove(from + (to - from) * std::min(1.0f, frames / 30.0f));
+    tick();
+    ++frames;
+  }
+  EXPECT_FALSE(cake->activeSelf());
+  EXPECT_TRUE(engine->input().pressed());  // not yet released
+  EXPECT_FALSE(plate->get<tc::BoxTrigger>()->enabled());
+  // Shown again while the receiver is not re-armed: nothing fires.
+  cake->setActive(true);
+  cake->setPosition(plate->position());
+  seconds(0.2);
+  EXPECT_TRUE(cake->activeSelf());
+}
+
+TEST_F(InteractionTest, HoldToFillPausesResumesAndShowsOnePicturePerLoop) {
+  json framing = json::array();
+  for (int k = 0; k < 10; ++k) framing.push_back({{"name", "f" + std::to_string(k)}, {"active", k == 0}});
+  scene(json::array({{{"name", "bar"}, {"Image", {{"fill", 0}}}}, {{"name", "frames"}, {"children", framing}}}));
+  tc::Tween fill;
+  bool val = false;
+  int32_t counter = 0;
+  std::vector<tc::Ref<tc::SceneObject>> pics;
+  for (int k = 0; k < 10; ++k) pics.push_back(obj("f" + std::to_string(k)));
+  auto* bar = obj("bar")->get<tc::Image>();
+  int done = 0;
+  tc::kit::FillBar b{fill, val, counter, bar, pics};
+  tc::kit::beginFill(b, tc::kit::kCakeGrinder, {.afterStep = {}, .done = [&] { ++done; }});
+  seconds(2.5);
+  tc::kit::endFill(fill);
+  EXPECT_EQ(counter, 2);
+  float held = bar->fillAmount();
+  seconds(3);
+  EXPECT_FLOAT_EQ(bar->fillAmount(), held);
+  tc::kit::beginFill(b, tc::kit::kCakeGrinder, {});  // resumes
+  seconds(0.6);
+  EXPECT_EQ(counter, 3);
+  EXPECT_TRUE(obj("f3")->activeSelf());
+  EXPECT_FALSE(obj("f4")->activeSelf());
+  seconds(6);
+  EXPECT_EQ(counter, 9);
+  EXPECT_EQ(done, 1);
+  EXPECT_NEAR(bar->fillAmount(), 0.9999f, 1e-5);
+  tc::kit::beginFill(b, tc::kit::kCakeGrinder, {});  // finished: nothing happens
+  seconds(2);
+  EXPECT_EQ(counter, 9);
+}
+
+struct EndValue {
+  tc::kit::FillSpec spec;
+  float expected;
+};
+class FillEndTest : public InteractionTest, public ::testing::WithParamInterface<EndValue> {};
+
+TEST_P(FillEndTest, BarsEndAtTheirStoredSteps) {
+  json framing = json::array();
+  for (int k = 0; k < 12; ++k) framing.push_back({{"name", "f" + std::to_string(k)}, {"active", false}});
+  scene(json::array({{{"name", "bar"}, {"Image", {{"fill", 0}}}}, {{"name", "frames"}, {"children", framing}}}));
+  tc::Tween fill;
+  bool val = false;
+  int32_t counter = 0;
+  std::vector<tc::Ref<tc::SceneObject>> pics;
+  for (int k = 0; k < 12; ++k) pics.push_back(obj("f" + std::to_string(k)));
+  tc::kit::beginFill({fill, val, counter, obj("bar")->get<tc::Image>(), pics}, GetParam().spec, {});
+  seconds(GetParam().spec.time * GetParam().spec.loops + 0.5);
+  EXPECT_NEAR(obj("bar")->get<tc::Image>()->fillAmount(), GetParam().expected, 1e-5);
+  EXPECT_EQ(counter, GetParam().spec.loops);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, FillEndTest,
+                         ::testing::Values(EndValue{tc::kit::kCakeGrinder, 0.9999f},
+                                           EndValue{tc::kit::kPizzaCapsicum, 0.999f},
+                                           EndValue{tc::kit::kPizzaDough, 1.0f},  // 8 x 0.142 runs past 1: full
+                                           EndValue{tc::kit::kIceCreamMixer, 1.0f}));
+
+TEST_F(InteractionTest, AClampedMirroredToolStaysOnItsEdgeAndFlipsWithZeroDepthScale) {
+  json tool = {{"name", "grinder"}, {"pos", {0, 0}}, {"size", {150, 150}}, {"Image", json::object()},
+               {"CanvasGroup", json::object()},
+               {"newDrag", {{"ClampType", "Clamp"}, {"X1", -400}, {"X2", 400}, {"Y1", -100}, {"Y2", 100},
+                            {"Type", "LocalPosition"}, {"Rotate", "Yes"}, {"RotateX", 0},
+                            {"RotateObj", "Canvas/grinder/picture"}}},
+               {"children", {{{"name", "picture"}}}}};
+  scene(json::array({tool}));
+  tc::SceneObject* g = obj("grinder");
+  press({0, 0});
+  moveTo({700, 50});
+  EXPECT_NEAR(g->localPosition().x, 400, 0.5);  // on the edge
+  EXPECT_NEAR(g->localPosition().y, 50, 1);     // still following on y
+  moveTo({-300, 300});
+  EXPECT_NEAR(g->localPosition().y, 100, 0.5);
+  EXPECT_LT(g->localScale().x, 0);
+  EXPECT_LT(obj("picture")->localScale().x, 0);
+  EXPECT_EQ(g->localScale().z, 0);
+  moveTo({200, 0});
+  EXPECT_GT(g->localScale().x, 0);
+  EXPECT_GT(obj("picture")->localScale().x, 0);
+  EXPECT_EQ(obj("picture")->localScale().z, 0);
+  release();
+  EXPECT_TRUE(g->get<tc::CanvasGroup>()->blocksRaycasts);
+}
+
+struct ReturnCase {
+  const char* movement;
+  float afterHalfSecond;  // x after 0.5 s
+  float afterSecond;
+};
+class ReturnTest : public InteractionTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnTest, ToolsGoBackToTheirStart) {
+  json tool = {{"name", "roller"}, {"pos", {0, 0}}, {"size", {150, 150}}, {"Image", json::object()},
+               {"newDrag", {{"Position", "StartPosition"}, {"Type", "LocalPosition"},
+                            {"MovetoStart", GetParam().movement}}}};
+  scene(json::array({tool}));
+  press({0, 0});
+  moveTo({500, 0});
+  release();
+  seconds(0.5);
+  EXPECT_NEAR(obj("roller")->localPosition().x, GetParam().afterHalfSecond, 30);
+  seconds(0.55);
+  EXPECT_NEAR(obj("roller")->localPosition().x, GetParam().afterSecond, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movement, ReturnTest,
+                         ::testing::Values(ReturnCase{"Fast", 0, 0}, ReturnCase{"Smooth", 125, 0}));
+
+struct PuzzleCase {
+  float releaseOffset;  // world units right of the shadow
+  bool snapped;
+};
+class PuzzleTest : public InteractionTest, public ::testing::WithParamInterface<PuzzleCase> {};
+
+TEST_P(PuzzleTest, APieceSnapsWithinPointFourOfItsShadowAndFliesHomeOtherwise) {
+  json shadow = {{"name", "outline"}, {"pos", {300, 0}}, {"size", {100, 100}}, {"Image", {{"color", "#ffffff00"}}},
+                 {"children", {{{"name", "placed"}, {"active", false}}}}};
+  json coin = {{"name", "coin"}, {"pos", {-300, 0}}, {"size", {100, 100}}, {"Image", json::object()},
+               {"BoxTrigger", json::object()}, {"PuzzleDrag", {{"shadow", "Canvas/outline"}, {"cash", true}}}};
+  scene(json::array({shadow, coin}), json::array({{{"name", "till"}, {"Till", json::object()}}}));
+  tc::SceneObject* c = obj("coin");
+  press({-300, 0});
+  seconds(0.25);
+  EXPECT_NEAR(c->localEuler().z, -90, 0.5);
+  EXPECT_FLOAT_EQ(obj("outline")->get<tc::Image>()->color.a, 1);
+  // Come in from above so the path does not cross the outline on the way.
+  moveTo({300 + GetParam().releaseOffset * 108, 200});
+  moveTo({300 + GetParam().releaseOffset * 108, 0});
+  bool snapped = !c->activeSelf();
+  EXPECT_EQ(snapped, GetParam().snapped);
+  release();
+  seconds(0.6);
+  auto* till = engine->find("till")->get<Till>();
+  if (GetParam().snapped) {
+    EXPECT_EQ(till->done, 1);
+    EXPECT_TRUE(obj("placed")->activeSelf());
+  } else {
+    EXPECT_EQ(till->done, 0);
+    EXPECT_NEAR(c->localPosition().x, -300, 0.5);
+    EXPECT_NEAR(c->localEuler().z, 0, 0.5);
+    EXPECT_TRUE(c->get<tc::BoxTrigger>()->enabled());
+    EXPECT_FLOAT_EQ(obj("outline")->get<tc::Image>()->color.a, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distance, PuzzleTest, ::testing::Values(PuzzleCase{0.5f, false}, PuzzleCase{0.3f, true}));
+
+TEST_F(InteractionTest, AStarBurstCloneIsGoneAfterOneSecond) {
+  scene(json::array({{{"name", "bowl"}, {"pos", {200, 100}}}}));
+  tc::SceneObject* templ = nullptr;
+  engine->addSceneData("t", json{{"objects", json::array({{{"name", "holder"},
+                                                           {"KitDemoReceiver", {{"hand", "@star_burst"}}}}})}});
+  templ = engine->find("holder")->get<tc::KitDemoReceiver>()->hand.get();
+  ASSERT_NE(templ, nullptr);
+  size_t before = engine->objectCount();
+  tc::kit::starBurst(templ, obj("bowl"));
+  EXPECT_EQ(engine->objectCount(), before + 1);
+  tc::SceneObject* clone = engine->allObjects().back();
+  EXPECT_NEAR(clone->position().x, obj("bowl")->position().x, 1e-4);
+  EXPECT_TRUE(clone->get<tc::ParticleEffect>()->isPlaying());
+  seconds(0.95);
+  EXPECT_EQ(engine->objectCount(), before + 1);
+  seconds(0.1);
+  EXPECT_EQ(engine->objectCount(), before);
+}
+
+TEST_F(InteractionTest, TheCakesFakeLoadingPanelFillsInFiveSeconds) {
+  engine->loadSceneNow("kit_demo");
+  tick();
+  tc::SceneObject* panel = obj("panel");
+  panel->setActive(true);
+  auto* bar = obj("panelFill")->get<tc::Image>();
+  seconds(4.9);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_LT(bar->fillAmount(), 1);
+  seconds(0.15);
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 1);
+  EXPECT_FALSE(panel->activeSelf());  // the demo manager's fake hides it
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// The preference store: values, types under one key, durability and recovery
+// from damaged files.
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/trace.h"
+#include "test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tc::Prefs;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// A store on a temp dir with its own log and trace, so a test can open a second
+// store on the same files as a restarted game would (the first one is left as
+// it was, as after a crash).
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = tctest::makeTempDir("prefs");
+    trace.listen([this](const nlohmann::json& l) {
+      if (l.value("kind", "") == "error") errors.push_back(l.value("text", ""));
+    });
+  }
+  void TearDown() override {
+    stores.clear();
+    fs::remove_all(dir);
+  }
+  Prefs& open() {
+    stores.push_back(std::make_unique<Prefs>(dir, log, trace));
+    return *stores.back();
+  }
+  std::string file() const { return dir + "/prefs.json"; }
+  nlohmann::json onDisk() const { return nlohmann::json::parse(readFile(file())); }
+
+  std::string dir;
+  tc::Trace trace;
+  tc::Log log{trace};
+  std::vector<std::string> errors;
+  std::vector<std::unique_ptr<Prefs>> stores;
+};
+
+TEST_F(PrefsTest, KeepsEachTypeAcrossARestart) {
+  Prefs& p = open();
+  p.setInt("level", 7);
+  p.setFloat("volume", 0.8f);
+  p.setString("chef", "Rosa \"the baker\" \u00e9");
+  Prefs& again = open();
+  EXPECT_EQ(again.getInt("level"), 7);
+  EXPECT_EQ(again.getFloat("volume"), 0.8f);
+  EXPECT_EQ(again.getString("chef"), "Rosa \"the baker\" \u00e9");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PrefsTest, MissingKeysReadTheFallback) {
+  Prefs& p = open();
+  EXPECT_EQ(p.getInt("nope", 4), 4);
+  EXPECT_EQ(p.getFloat("nope", 0.5f), 0.5f);
+  EXPECT_EQ(p.getString("nope", "x"), "x");
+  EXPECT_FALSE(p.hasKey("nope"));
+  EXPECT_FALSE(fs::exists(file())) << "reading writes nothing";
+}
+
+// Music keeps an integer toggle and a float volume under one key.
+TEST_F(PrefsTest, EachTypeKeepsItsOwnValueUnderOneKey) {
+  Prefs& p = open();
+  p.setInt("Music", 1);
+  p.setFloat("Music", 0.25f);
+  p.setString("Music", "on");
+  Prefs& again = open();
+  EXPECT_EQ(again.getInt("Music"), 1);
+  EXPECT_EQ(again.getFloat("Music"), 0.25f);
+  EXPECT_EQ(again.getString("Music"), "on");
+}
+
+struct CrossCase {
+  const char* name;
+  bool storeInt;
+  int i;
+  float f;
+  int readInt;
+  float readFloat;
+};
+void PrintTo(const CrossCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsCrossType : public PrefsTest, public ::testing::WithParamInterface<CrossCase> {};
+
+TEST_P(PrefsCrossType, NumbersConvertAndStringsDoNot) {
+  const CrossCase& c = GetParam();
+  Prefs& p = open();
+  if (c.storeInt)
+    p.setInt("k", c.i);
+  else
+    p.setFloat("k", c.f);
+  EXPECT_EQ(p.getInt("k", -99), c.readInt);
+  EXPECT_EQ(p.getFloat("k", -99), c.readFloat);
+  EXPECT_EQ(p.getString("k", "none"), "none");
+  EXPECT_TRUE(p.hasKey("k"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsCrossType,
+                         ::testing::Values(CrossCase{"IntReadAsFloat", true, 1, 0, 1, 1.0f},
+                                           CrossCase{"NegativeIntReadAsFloat", true, -3, 0, -3, -3.0f},
+                                           CrossCase{"FloatRoundsDown", false, 0, 2.4f, 2, 2.4f},
+                                           CrossCase{"FloatRoundsUp", false, 0, 2.6f, 3, 2.6f},
+                                           CrossCase{"HalfRoundsAway", false, 0, 2.5f, 3, 2.5f},
+                                           CrossCase{"NegativeHalf", false, 0, -2.5f, -3, -2.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, StringIsNotReadAsANumber) {
+  Prefs& p = open();
+  p.setString("k", "5");
+  EXPECT_EQ(p.getInt("k", -1), -1);
+  EXPECT_EQ(p.getFloat("k", -1), -1);
+  EXPECT_TRUE(p.hasKey("k"));
+}
+
+// The game may be killed at any moment: after every write the file on disk is
+// whole and holds everything written so far.
+TEST_F(PrefsTest, EveryWriteIsOnDiskAtOnce) {
+  Prefs& p = open();
+  for (int i = 0; i < 5; ++i) {
+    p.setInt("stars" + std::to_string(i), i * 10);
+    nlohmann::json j = onDisk();
+    for (int k = 0; k <= i; ++k) EXPECT_EQ(j["int"]["stars" + std::to_string(k)], k * 10);
+    EXPECT_EQ(open().getInt("stars" + std::to_string(i)), i * 10);
+  }
+  p.setFloat("volume", 0.3f);
+  EXPECT_FLOAT_EQ(onDisk()["float"]["volume"].get<float>(), 0.3f);
+  p.setString("name", "Mo");
+  EXPECT_EQ(onDisk()["string"]["name"], "Mo");
+  EXPECT_FALSE(fs::exists(file() + ".tmp"));
+}
+
+TEST_F(PrefsTest, DeletesAreDurableToo) {
+  Prefs& p = open();
+  p.setInt("a", 1);
+  p.setFloat("a", 2);
+  p.setInt("b", 3);
+  p.deleteKey("a");
+  EXPECT_FALSE(p.hasKey("a"));
+  EXPECT_FALSE(open().hasKey("a"));
+  EXPECT_TRUE(open().hasKey("b"));
+  p.deleteAll();
+  EXPECT_FALSE(open().hasKey("b"));
+}
+
+TEST_F(PrefsTest, LeftoverTempFileFromACrashIsIgnored) {
+  open().setInt("level", 4);
+  writeFile(file() + ".tmp", "{\"int\": {\"lev");  // a write cut short
+  Prefs& p = open();
+  EXPECT_EQ(p.getInt("level"), 4);
+  EXPECT_TRUE(errors.empty());
+  p.setInt("level", 5);
+  EXPECT_EQ(onDisk()["int"]["level"], 5);
+  EXPECT_EQ(open().getInt("level"), 5);
+}
+
+TEST_F(PrefsTest, LeftoverTempFileWithoutAStoreStartsEmpty) {
+  writeFile(file() + ".tmp", "garbage");
+  Prefs& p = open();
+  EXPECT_FALSE(p.hasKey("level"));
+  EXPECT_TRUE(errors.empty());
+  p.setInt("level", 1);
+  EXPECT_EQ(open().getInt("level"), 1);
+}
+
+struct CorruptCase {
+  const char* name;
+  std::string content;
+};
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
+class CorruptPrefs : public PrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptPrefs, IsMovedAsideReportedOnceAndReplaced) {
+  writeFile(file(), GetParam().content);
+  Prefs& p = open();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.empty() ? std::string::npos : errors[0].find("prefs.json.corrupt-1"), std::string::npos);
+  ASSERT_TRUE(fs::exists(file() + ".corrupt-1"));
+  EXPECT_EQ(readFile(file() + ".corrupt-1"), GetParam().content) << "kept as it was";
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_FALSE(p.hasKey("level"));
+  EXPECT_EQ(p.getInt("level", 9), 9);
+  p.setInt("level", 2);
+  EXPECT_EQ(onDisk()["int"]["level"], 2);
+  EXPECT_EQ(open().getInt("level"), 2);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, CorruptPrefs,
+    ::testing::Values(CorruptCase{"GarbageBytes", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11)},
+                      CorruptCase{"Empty", ""}, CorruptCase{"CutShort", "{\"int\": {\"level\": 3"},
+                      CorruptCase{"TopLevelArray", "[1, 2]"}, CorruptCase{"TopLevelNull", "null"},
+                      CorruptCase{"IntAsString", R"({"int": {"level": "3"}})"},
+                      CorruptCase{"IntAsFraction", R"({"int": {"level": 3.5}})"},
+                      CorruptCase{"FloatAsString", R"({"float": {"volume": "loud"}})"},
+                      CorruptCase{"StringAsNumber", R"({"string": {"name": 4}})"},
+                      CorruptCase{"SectionIsANumber", R"({"int": 5})"},
+                      CorruptCase{"SectionIsAnArray", R"({"int": [1, 2]})"},
+                      CorruptCase{"IntOutOfRange", R"({"int": {"level": 99999999999}})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, EachCorruptFileGetsItsOwnName) {
+  writeFile(file(), "junk one");
+  open();
+  writeFile(file(), "junk two");
+  open();
+  EXPECT_EQ(readFile(file() + ".corrupt-1"), "junk one");
+  EXPECT_EQ(readFile(file() + ".corrupt-2"), "junk two");
+  EXPECT_EQ(errors.size(), 2u);
+}
+
+// A float that JSON cannot hold must not cost the player the rest of the store.
+TEST_F(PrefsTest, NonFiniteFloatDoesNotSpoilTheFile) {
+  Prefs& p = open();
+  p.setInt("level", 3);
+  p.setFloat("volume", 0.5f);
+  p.setFloat("volume", std::numeric_limits<float>::quiet_NaN());
+  p.setFloat("gain", std::numeric_limits<float>::infinity());
+  Prefs& again = open();
+  EXPECT_EQ(again.getInt("level"), 3);
+  EXPECT_FALSE(fs::exists(file() + ".corrupt-1"));
+  EXPECT_TRUE(std::isfinite(again.getFloat("volume")));
+}
+
+TEST_F(PrefsTest, WithoutADataDirNothingIsWritten) {
+  Prefs p("", log, trace);
+  p.setInt("level", 2);
+  EXPECT_EQ(p.getInt("level"), 2);
+  EXPECT_TRUE(p.path().empty());
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(PrefsTest, EveryWriteIsTraced) {
+  std::vector<nlohmann::json> lines;
+  trace.listen([&](const nlohmann::json& l) {
+    if (l.value("kind", "") == "pref") lines.push_back(l);
+  });
+  Prefs& p = open();
+  p.setInt("level", 2);
+  p.setString("chef", "Mo");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["key"], "level");
+  EXPECT_EQ(lines[0]["value"], 2);
+  EXPECT_EQ(lines[1]["value"], "Mo");
+}
+
+// The engine opens its store on the data dir it is given.
+class EnginePrefsTest : public tctest::EngineTest {
+ protected:
+  EnginePrefsTest() { useDataDir = true; }
+};
+
+TEST_F(EnginePrefsTest, EngineStoreLivesInTheDataDir) {
+  eng().prefs().setInt("level", 6);
+  EXPECT_EQ(eng().prefs().path(), dataDir + "/prefs.json");
+  EXPECT_TRUE(fs::exists(dataDir + "/prefs.json"));
+}
+
+}  // namespace
