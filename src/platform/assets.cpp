@@ -1,5 +1,7 @@
 #include "platform/assets.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -113,6 +115,18 @@ const Sprite* Assets::sprite(const std::string& name) {
   }
   if (!readImageSize(s->path, s->size)) throw DataError(s->path + ": cannot read the image size");
   return (sprites_[name] = std::move(s)).get();
+}
+
+const Sprite* Assets::addRuntimeSprite(const std::string& name, std::shared_ptr<SDL_Surface> surface) {
+  if (!surface) return nullptr;
+  std::string unique = name;
+  for (int n = 2; runtimeSprites_.count(unique); ++n) unique = name + "#" + std::to_string(n);
+  auto s = std::make_unique<Sprite>();
+  s->name = unique;
+  s->path = "memory:" + unique;
+  s->size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  s->surface = std::move(surface);
+  return (runtimeSprites_[unique] = std::move(s)).get();
 }
 
 const AnimationClip* Assets::clip(const std::string& name) {

@@ -11,6 +11,8 @@
 
 #include "platform/math.h"
 
+struct SDL_Surface;
+
 namespace tc {
 
 struct Sprite {
@@ -18,6 +20,9 @@ struct Sprite {
   std::string path;  // full file path
   Vec2 size;         // natural size in canvas units (SVG width/height, PNG pixels)
   bool svg = false;
+  // A picture made at run time (a downloaded tile): its pixels in RGBA32, drawn
+  // instead of a file. path is then "memory:" + name, unique, and names no file.
+  std::shared_ptr<SDL_Surface> surface;
 };
 
 struct AudioClip {
@@ -40,6 +45,9 @@ class Assets {
   const nlohmann::ordered_json& config(const std::string& name);  // assets/config/<name>.json
 
   const Sprite* sprite(const std::string& name);
+  // Registers pixels made at run time as a sprite of their pixel size. It lives
+  // as long as the assets; a name already in use gets a number appended.
+  const Sprite* addRuntimeSprite(const std::string& name, std::shared_ptr<SDL_Surface> surface);
   const AnimationClip* clip(const std::string& name);
   const AudioClip* audio(const std::string& name);
 
@@ -54,6 +62,7 @@ class Assets {
   std::string dir_;
   std::map<std::string, nlohmann::ordered_json> scenes_, prefabs_, configs_;
   std::map<std::string, std::unique_ptr<Sprite>> sprites_;
+  std::map<std::string, std::unique_ptr<Sprite>> runtimeSprites_;
   std::map<std::string, std::unique_ptr<AnimationClip>> clips_;
   std::map<std::string, std::unique_ptr<AudioClip>> audio_;
   std::vector<std::string> layers_;

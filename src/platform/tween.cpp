@@ -147,7 +147,9 @@ Tween TweenManager::create(Entity* target, float duration, std::function<void(Tw
   d.hasTarget = target != nullptr;
   d.target = target ? target->id() : EntityId{};
   d.duration = std::max(0.0f, duration);
-  d.createdFrame = frame_;
+  // The engine's frame, not the last update's: a tween made in an update of frame f
+  // must wait for f + 1 too.
+  d.createdFrame = Engine::exists() ? engine().time().frame : frame_;
   d.capture = std::move(capture);
   d.apply = std::move(apply);
   return Tween(this, slot, d.gen);

@@ -225,6 +225,19 @@ TEST_F(InputTest, DisabledBehaviourGetsNoReleaseButItsNeighbourDoes) {
   EXPECT_EQ(neighbour->seen, (Events{"down", "hold", "up"}));
 }
 
+TEST_F(InputTest, PressedObjectDestroyedBeforeTheRelease) {
+  addCamera();
+  Presser* p = box("dough", {0, 0});
+  Presser* other = box("pan", {3, 0});
+  press({0, 0});
+  eng().destroy(&p->object());
+  tick();
+  release({0, 0});
+  tap({3, 0});
+  EXPECT_EQ(other->seen, (Events{"down", "hold", "up"}));
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(InputTest, ASecondPressWhileDownIsIgnored) {
   addCamera();
   Presser* p = box("dough", {0, 0});

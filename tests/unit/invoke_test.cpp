@@ -28,11 +28,24 @@ class Oven : public Behaviour {
   }
 };
 
+// Asks for a delayed call from its start, as behaviours usually do.
+class Timer : public Oven {
+ public:
+  uint64_t askedAt = 0, firedAt = 0;
+  void start() override {
+    askedAt = engine().time().frame;
+    Invoke("fire", 1);
+  }
+  void fire() { firedAt = engine().time().frame; }
+  static void bind(ClassBuilder<Timer>& c) { c.method("fire", &Timer::fire); }
+};
+
 class InvokeTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     tctest::registerOnce<Oven>("TOven");
+    if (!Registry::get().has<Timer>()) Registry::get().add<Timer, Oven>("TTimer");
     oven = eng().createObject("oven")->add<Oven>();
   }
   Oven* oven = nullptr;
@@ -60,6 +73,14 @@ TEST_P(InvokeUnderTimeScale, FiresOnceAfterDelayOverScale) {
 INSTANTIATE_TEST_SUITE_P(Invoke, InvokeUnderTimeScale,
                          ::testing::Values(ScaleCase{1, 1, 60}, ScaleCase{0.8f, 1, 75}, ScaleCase{2, 1.5f, 45},
                                            ScaleCase{1, 0, 1}));
+
+// A delay counts from the frame after the one that asked, so it never ends early.
+TEST_F(InvokeTest, CallAskedForDuringAFrameEndsAWholeDelayLater) {
+  auto* t = eng().createObject("timer")->add<Timer>();
+  tick(100);
+  ASSERT_EQ(t->askedAt, 1u);
+  EXPECT_EQ(t->firedAt, 61u);
+}
 
 TEST_F(InvokeTest, NeverFiresWhileTimeIsStoppedAndFiresAfterResuming) {
   eng().invoke(*oven, "ding", 0.5f);

@@ -58,6 +58,17 @@ TEST_F(PhysicsTest, OverlapIsReportedOnTheFirstStepAsEnterAndStay) {
   EXPECT_EQ(a->count("exit"), 0);
 }
 
+TEST_F(PhysicsTest, StoppedTimeRunsNoSteps) {
+  eng().setTimeScale(0);
+  Sensor* a = box("spoon", 0, true, true);
+  box("bowl", 0.5f, false, false);
+  tick(30);
+  EXPECT_TRUE(a->seen.empty());
+  eng().setTimeScale(1);
+  tick(2);
+  EXPECT_EQ(a->count("enter"), 1);
+}
+
 TEST_F(PhysicsTest, ExitIsReportedOnceWhenTheyPart) {
   Sensor* a = box("spoon", 0, true, true);
   Sensor* b = box("bowl", 0.5f, true, false);

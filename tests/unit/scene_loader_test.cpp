@@ -347,6 +347,31 @@ TEST_F(SceneLoaderTest, TemplateReferenceIsAnInertTemplateThatClonesWithRemapped
   EXPECT_EQ(eng().objectCount(), 5u);
 }
 
+TEST_F(SceneLoaderTest, TemplateReferenceMayNameASharedPrefab) {
+  load(json::parse(R"({ "objects": [ { "name": "Drawer", "TLoaderProbe": { "target": "@spoon" } } ] })"));
+  SceneObject* tmpl = probeOn("Drawer")->target.get();
+  ASSERT_NE(tmpl, nullptr);
+  EXPECT_TRUE(tmpl->isTemplate());
+  SceneObject* copy = eng().instantiate(*tmpl);
+  EXPECT_EQ(copy->name, "Spoon");
+  EXPECT_EQ(copy->get<LoaderProbe>()->speed, 2);
+  EXPECT_NE(copy->findChild("Bowl"), nullptr);
+}
+
+// Scenes list components in the order they run: the file's order is kept.
+TEST_F(SceneLoaderTest, ComponentsAreAddedInTheOrderTheFileLists) {
+  auto roots = load(json::parse(R"({ "objects": [
+    { "name": "A", "TLoaderProbe": {}, "Image": {}, "Button": {} },
+    { "name": "B", "Button": {}, "Image": {}, "TLoaderProbe": {} } ] })"));
+  auto names = [](SceneObject* o) {
+    std::vector<std::string> out;
+    for (auto& c : o->components()) out.push_back(c->typeName());
+    return out;
+  };
+  EXPECT_EQ(names(roots[0]), (std::vector<std::string>{"TLoaderProbe", "Image", "Button"}));
+  EXPECT_EQ(names(roots[1]), (std::vector<std::string>{"Button", "Image", "TLoaderProbe"}));
+}
+
 TEST_F(SceneLoaderTest, InstantiateCopiesALiveObjectWithItsState) {
   auto roots = load(json::parse(R"({ "objects": [
     { "name": "Pan", "pos": [1, 1], "TLoaderProbe": { "target": "./Handle", "speed": 2 },

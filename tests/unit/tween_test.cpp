@@ -12,8 +12,25 @@ namespace {
 using namespace tc;
 using tctest::EngineTest;
 
+// Starts a one-second slide from its first update.
+class Slider : public Behaviour {
+ public:
+  Tween t;
+  uint64_t startedFrame = 0;
+  void update() override {
+    if (t.valid()) return;
+    startedFrame = engine().time().frame;
+    t = tween::localMoveX(&object(), 6, 1).setEase(Ease::Linear);
+  }
+  bool hasUpdate() const override { return true; }
+};
+
 class TweenTest : public EngineTest {
  protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    tctest::registerOnce<Slider>("TSlider");
+  }
   SceneObject* obj(const std::string& name = "piece", Vec3 at = {}) {
     SceneObject* o = eng().createObject(name);
     o->setLocalPosition(at);
@@ -32,6 +49,32 @@ TEST_F(TweenTest, MovesLinearlyAndLandsExactlyOnTheEnd) {
   run(0.6);
   EXPECT_EQ(o->localPosition().x, 6);
   EXPECT_FALSE(t.isActive());  // auto-killed on completion
+}
+
+// A tween made during a frame first moves on the next one, so it never ends
+// earlier than its duration after the frame that made it.
+TEST_F(TweenTest, TweenMadeInAnUpdateFirstMovesOnTheNextFrame) {
+  SceneObject* o = obj();
+  auto* s = o->add<Slider>();
+  tick();
+  ASSERT_TRUE(s->t.isActive());
+  EXPECT_EQ(o->localPosition().x, 0) << "moved in the frame that made it";
+  int frames = tickUntil([&] { return !s->t.isActive(); }, 100);
+  EXPECT_NEAR(frames, 60, 1);  // float time may cost one frame
+}
+
+TEST_F(TweenTest, RestartGoesBackToTheStartAndPlaysAgain) {
+  SceneObject* o = obj("piece", {1, 0, 0});
+  int plays = 0;
+  Tween t = tween::localMoveX(o, 5, 1).setEase(Ease::Linear).onPlay([&] { ++plays; });
+  run(0.5);
+  t.restart();
+  EXPECT_EQ(o->localPosition().x, 1);
+  EXPECT_EQ(plays, 2);
+  run(0.5);
+  EXPECT_NEAR(o->localPosition().x, 3, 0.05);
+  run(0.6);
+  EXPECT_EQ(o->localPosition().x, 5);
 }
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {

@@ -24,6 +24,7 @@ ScriptRunner::ScriptRunner(Engine& engine, std::string file) : engine_(engine), 
     const std::string kind = line.value("kind", "");
     if (kind == "event") events_.insert(line.value("name", ""));
     if (kind == "log") logs_.insert(line.value("text", ""));
+    if (kind == "ad" && line.value("layer", "") == "facade") facadeCalls_[line.value("op", "")] += 1;
   });
 }
 
@@ -140,6 +141,11 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
     case K::Event:
       found = events_.count(p.text) ? "it" : "no such event";
       return events_.count(p.text) > 0;
+    case K::AdCalls: {
+      int n = facadeCalls_.count(p.text) ? facadeCalls_[p.text] : 0;
+      found = "ad-calls \"" + p.text + "\" == " + std::to_string(n);
+      return n == static_cast<int>(p.number);
+    }
     case K::Log:
       found = logs_.count(p.text) ? "it" : "no such log line";
       return logs_.count(p.text) > 0;

@@ -2,6 +2,7 @@
 // Runs a script against the real game at a fixed 60 steps per simulated
 // second, feeding pointer input through the same path as a real mouse.
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ class ScriptRunner {
   std::string file_;
   std::string failure_;
   std::set<std::string> events_, logs_;
+  std::map<std::string, int> facadeCalls_;
   Vec2 pointer_;
 };
 

@@ -147,6 +147,11 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
   } else if (w == "log") {
     p->kind = K::Log;
     p->text = lx.quoted();
+  } else if (w == "ad-calls") {
+    p->kind = K::AdCalls;
+    p->text = lx.quoted();
+    lx.expectWord("==");
+    p->number = lx.number();
   } else if (w == "pref") {
     p->kind = K::Pref;
     p->text = lx.quoted();

@@ -11,7 +11,7 @@
 // (child k) and /name or /"name" (a descendant by name).
 // Predicates: active T | inactive T | interactable T | scene "Name" |
 //   pref "Key" == V | timescale == X | fill T == X | event "name" | log "text" |
-//   not PRED
+//   ad-calls "op" == N (facade calls of that operation so far) | not PRED
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,7 +34,7 @@ struct Target {
 };
 
 struct Predicate {
-  enum class Kind { Active, Inactive, Interactable, Scene, Pref, TimeScale, Fill, Event, Log, Not } kind;
+  enum class Kind { Active, Inactive, Interactable, Scene, Pref, TimeScale, Fill, Event, Log, AdCalls, Not } kind;
   Target target;
   std::string text;    // scene name, pref key, event or log text
   std::string value;   // pref value as written

@@ -1,0 +1,456 @@
+#include "platform/web_request.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <curl/curl.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scene_object.h"
+
+namespace tc {
+
+namespace web_detail {
+struct State {
+  uint64_t id = 0;
+  std::string url;
+  WebRequest::Kind kind = WebRequest::Kind::Text;
+  bool sent = false;
+  bool done = false;
+  bool networkError = false;
+  long code = 0;
+  std::string text;
+  std::string error;
+  const Sprite* texture = nullptr;
+  std::weak_ptr<WebRequests> service;
+};
+}  // namespace web_detail
+
+using web_detail::State;
+
+namespace {
+
+WebRequests* gService = nullptr;
+
+// Drains the finished queue once per frame and takes the service (and its
+// worker) down with it when the engine destroys its objects.
+class WebRequestPump : public Component {
+ public:
+  std::shared_ptr<WebRequests> service;
+  ~WebRequestPump() override {
+    if (!service) return;
+    if (gService == service.get()) gService = nullptr;
+    service->shutdown();
+  }
+  bool hasUpdate() const override { return true; }
+  void update() override {
+    if (service) service->drain();
+  }
+};
+
+// Decoded on the main thread: SDL_image keeps unguarded global state.
+std::shared_ptr<SDL_Surface> decodePicture(const std::string& bytes, std::string& error) {
+  if (bytes.empty()) {
+    error = "not a picture (empty body)";
+    return {};
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) {
+    error = std::string("not a picture (") + SDL_GetError() + ")";
+    return {};
+  }
+  SDL_Surface* raw = IMG_Load_RW(rw, 1);
+  if (!raw) {
+    error = std::string("not a picture (") + IMG_GetError() + ")";
+    return {};
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!rgba) {
+    error = std::string("picture cannot be converted (") + SDL_GetError() + ")";
+    return {};
+  }
+  return std::shared_ptr<SDL_Surface>(rgba, SDL_FreeSurface);
+}
+
+}  // namespace
+
+// ---- limits -------------------------------------------------------------------
+
+WebLimits WebLimits::fromConfig(Assets& assets, Log& log) {
+  WebLimits l;
+  std::string path = assets.dir() + "/config/web.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return l;
+  const json* cfg = nullptr;
+  try {
+    cfg = &assets.config("web");
+  } catch (const DataError& e) {
+    log.error(std::string(e.what()) + "; the default web limits apply");
+    return l;
+  }
+  if (!cfg->is_object()) {
+    log.error(path + ": expected an object of limits; the default web limits apply");
+    return l;
+  }
+  struct Key {
+    const char* name;
+    long* value;
+    long min;
+  };
+  const Key keys[] = {{"connectTimeoutMs", &l.connectTimeoutMs, 1},
+                      {"totalTimeoutMs", &l.totalTimeoutMs, 1},
+                      {"maxRedirects", &l.maxRedirects, 0},
+                      {"maxTextBytes", &l.maxTextBytes, 1},
+                      {"maxImageBytes", &l.maxImageBytes, 1}};
+  for (auto& [name, value] : cfg->items()) {
+    if (name == "comment") continue;
+    const Key* key = nullptr;
+    for (auto& k : keys)
+      if (name == k.name) key = &k;
+    if (!key) {
+      log.error(path + ": unknown limit \"" + name + "\"");
+      continue;
+    }
+    bool ok = value.is_number_integer() && value.get<long long>() >= key->min && value.get<long long>() <= LONG_MAX;
+    if (!ok) {
+      log.error(path + ": " + name + ": expected a whole number of at least " + std::to_string(key->min) +
+                ", found " + value.dump() + "; " + std::to_string(*key->value) + " applies");
+      continue;
+    }
+    *key->value = static_cast<long>(value.get<long long>());
+  }
+  return l;
+}
+
+// ---- requests -------------------------------------------------------------------
+
+WebRequest WebRequest::getText(const std::string& url) {
+  auto s = std::make_shared<State>();
+  s->url = url;
+  s->kind = Kind::Text;
+  return WebRequest(std::move(s));
+}
+
+WebRequest WebRequest::getTexture(const std::string& url) {
+  auto s = std::make_shared<State>();
+  s->url = url;
+  s->kind = Kind::Texture;
+  return WebRequest(std::move(s));
+}
+
+WebRequest& WebRequest::operator=(WebRequest&& o) noexcept {
+  if (this != &o) {
+    abort();
+    s_ = std::move(o.s_);
+  }
+  return *this;
+}
+
+WebRequest::~WebRequest() {
+  if (s_ && s_->sent && !s_->done)
+    if (auto svc = s_->service.lock()) svc->cancel(s_->id);
+}
+
+WaitUntil WebRequest::send() {
+  if (!s_) {
+    s_ = std::make_shared<State>();
+    s_->sent = s_->done = s_->networkError = true;
+    s_->error = "no address";
+  }
+  if (!s_->sent) {
+    s_->sent = true;
+    WebRequests::get().submit(s_);
+  }
+  std::shared_ptr<State> s = s_;
+  return WaitUntil{[s] { return s->done; }};
+}
+
+void WebRequest::abort() {
+  if (!s_ || !s_->sent || s_->done) return;
+  if (auto svc = s_->service.lock()) svc->cancel(s_->id);
+  s_->done = s_->networkError = true;
+  s_->error = "aborted";
+}
+
+bool WebRequest::isDone() const { return s_ && s_->done; }
+bool WebRequest::isNetworkError() const { return s_ && s_->networkError; }
+long WebRequest::responseCode() const { return s_ ? s_->code : 0; }
+const std::string& WebRequest::text() const {
+  static const std::string none;
+  return s_ ? s_->text : none;
+}
+const Sprite* WebRequest::texture() const { return s_ ? s_->texture : nullptr; }
+const std::string& WebRequest::error() const {
+  static const std::string none;
+  return s_ ? s_->error : none;
+}
+const std::string& WebRequest::url() const {
+  static const std::string none;
+  return s_ ? s_->url : none;
+}
+
+// ---- the service -----------------------------------------------------------------
+
+struct WebRequests::Transfer {
+  uint64_t id = 0;
+  bool image = false;
+  long cap = 0;
+  long maxRedirects = 0;
+  CURL* easy = nullptr;
+  std::string body;
+  bool overCap = false;
+  char errbuf[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<WebRequests::Transfer*>(user);
+  size_t n = size * count;
+  // Counted as it arrives: a missing or false Content-Length does not get past the cap.
+  if (t->body.size() + n > static_cast<size_t>(t->cap)) {
+    t->overCap = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  t->body.append(data, n);
+  return n;
+}
+}  // namespace
+
+WebRequests& WebRequests::get() {
+  if (gService) return *gService;
+  Engine& e = engine();
+  if (!Registry::get().has<WebRequestPump>()) Registry::get().add<WebRequestPump>("WebRequestPump");
+  SceneObject* o = e.createObject("WebRequests");
+  e.dontDestroyOnLoad(o);
+  auto* pump = o->add<WebRequestPump>();
+  pump->service = std::make_shared<WebRequests>(e.assets(), e.log());
+  gService = pump->service.get();
+  if (e.isBuilding()) {
+    // Objects made while a scene is being built are woken by its loader, which
+    // does not know this one.
+    EntityId id = o->id();
+    e.after(0, [id] {
+      if (auto* obj = dynamic_cast<SceneObject*>(EntityTable::current().resolve(id))) engine().activateNew(*obj);
+    });
+  }
+  return *gService;
+}
+
+bool WebRequests::exists() { return gService != nullptr; }
+
+WebRequests::WebRequests(Assets& assets, Log& log) : assets_(assets), log_(log) {
+  limits_ = WebLimits::fromConfig(assets, log);
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
+  if (!multi_) {
+    log_.error("web requests: libcurl cannot start; every request will fail");
+    curl_global_cleanup();
+    stop_ = true;
+    return;
+  }
+  worker_ = std::thread([this] { run(); });
+}
+
+WebRequests::~WebRequests() { shutdown(); }
+
+void WebRequests::shutdown() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (stop_ && !worker_.joinable() && !multi_) return;
+    stop_ = true;
+  }
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (worker_.joinable()) worker_.join();
+  if (multi_) {
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    multi_ = nullptr;
+    curl_global_cleanup();
+  }
+  waiting_.clear();
+}
+
+void WebRequests::submit(const std::shared_ptr<State>& s) {
+  s->id = nextId_++;
+  s->service = weak_from_this();
+  bool stopped;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    stopped = stop_;
+    if (!stopped) submitted_.push_back(Job{s->id, s->url, s->kind == WebRequest::Kind::Texture, limits_});
+  }
+  if (stopped) {
+    s->done = s->networkError = true;
+    s->error = "web requests are shut down";
+    log_.debug("web request failed: " + s->url + ": " + s->error);
+    return;
+  }
+  waiting_[s->id] = s;
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void WebRequests::cancel(uint64_t id) {
+  if (!waiting_.erase(id)) return;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (stop_) return;
+    cancelled_.push_back(id);
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void WebRequests::drain() {
+  std::vector<Finished> done;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    done.swap(finished_);
+  }
+  for (Finished& f : done) {
+    auto it = waiting_.find(f.id);
+    if (it == waiting_.end()) continue;  // cancelled meanwhile
+    std::shared_ptr<State> s = it->second.lock();
+    waiting_.erase(it);
+    if (!s) continue;
+    if (f.ok && s->kind == WebRequest::Kind::Texture) {
+      std::shared_ptr<SDL_Surface> pixels = decodePicture(f.body, f.error);
+      if (pixels)
+        s->texture = assets_.addRuntimeSprite("web/" + std::to_string(f.id), std::move(pixels));
+      else
+        f.ok = false;
+    } else if (f.ok) {
+      s->text = std::move(f.body);
+    }
+    s->code = f.code;
+    s->networkError = !f.ok;
+    s->error = f.error;
+    s->done = true;
+    if (!f.ok) log_.debug("web request failed: " + s->url + ": " + f.error);
+  }
+}
+
+// ---- the worker ----------------------------------------------------------------------
+
+WebRequests::Transfer* WebRequests::begin(const Job& job) {
+  auto* t = new Transfer;
+  t->id = job.id;
+  t->image = job.image;
+  t->cap = job.image ? job.limits.maxImageBytes : job.limits.maxTextBytes;
+  t->maxRedirects = job.limits.maxRedirects;
+  t->easy = curl_easy_init();
+  if (!t->easy) {
+    delete t;
+    return nullptr;
+  }
+  CURL* h = t->easy;
+  bool ok = true;
+  auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
+  set(curl_easy_setopt(h, CURLOPT_URL, job.url.c_str()));
+  // Only the web: no file://, no other schemes, before or after a redirect.
+  set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"));
+  set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+  set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L));
+  set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, job.limits.maxRedirects));
+  set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, job.limits.connectTimeoutMs));
+  set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, job.limits.totalTimeoutMs));
+  set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap)));
+  set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));  // signals would hit any thread
+  set(curl_easy_setopt(h, CURLOPT_USERAGENT, "tiny-chefs/" TC_VERSION));
+  set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody));
+  set(curl_easy_setopt(h, CURLOPT_WRITEDATA, t));
+  set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t->errbuf));
+  set(curl_easy_setopt(h, CURLOPT_PRIVATE, t));
+  if (!ok || curl_multi_add_handle(static_cast<CURLM*>(multi_), h) != CURLM_OK) {
+    curl_easy_cleanup(h);
+    delete t;
+    return nullptr;
+  }
+  return t;
+}
+
+WebRequests::Finished WebRequests::end(Transfer& t, int result) {
+  Finished f;
+  f.id = t.id;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &f.code);
+  auto rc = static_cast<CURLcode>(result);
+  std::string detail = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(rc));
+  if (t.overCap || rc == CURLE_FILESIZE_EXCEEDED)
+    f.error = "the body is over the cap of " + std::to_string(t.cap) + " bytes";
+  else if (rc == CURLE_OPERATION_TIMEDOUT)
+    f.error = "timed out (" + detail + ")";
+  else if (rc == CURLE_TOO_MANY_REDIRECTS)
+    f.error = "more than " + std::to_string(t.maxRedirects) + " redirects";
+  else if (rc == CURLE_UNSUPPORTED_PROTOCOL)
+    f.error = "only http and https addresses are fetched (" + detail + ")";
+  else if (rc != CURLE_OK)
+    f.error = detail;
+  else if (f.code < 200 || f.code > 299)
+    f.error = "HTTP status " + std::to_string(f.code);
+  else {
+    f.ok = true;
+    f.body = std::move(t.body);
+  }
+  return f;
+}
+
+void WebRequests::run() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  std::unordered_map<uint64_t, std::unique_ptr<Transfer>> active;
+  auto drop = [&](Transfer& t) {
+    curl_multi_remove_handle(multi, t.easy);
+    curl_easy_cleanup(t.easy);
+  };
+  for (;;) {
+    std::vector<Job> jobs;
+    std::vector<uint64_t> cancels;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (stop_) break;
+      jobs.swap(submitted_);
+      cancels.swap(cancelled_);
+    }
+    std::vector<Finished> done;
+    // Jobs before cancels: a request sent and dropped at once is in both lists.
+    for (const Job& j : jobs) {
+      if (Transfer* t = begin(j)) {
+        active.emplace(j.id, std::unique_ptr<Transfer>(t));
+      } else {
+        Finished f;
+        f.id = j.id;
+        f.error = "libcurl cannot start the transfer";
+        done.push_back(std::move(f));
+      }
+    }
+    for (uint64_t id : cancels) {
+      auto it = active.find(id);
+      if (it == active.end()) continue;
+      drop(*it->second);
+      active.erase(it);
+    }
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+      if (m->msg != CURLMSG_DONE) continue;
+      char* priv = nullptr;
+      curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
+      auto* t = reinterpret_cast<Transfer*>(priv);
+      done.push_back(end(*t, m->data.result));
+      uint64_t id = t->id;
+      drop(*t);
+      active.erase(id);
+    }
+    if (!done.empty()) {
+      std::lock_guard<std::mutex> lock(mu_);
+      for (auto& f : done) finished_.push_back(std::move(f));
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  for (auto& [id, t] : active) drop(*t);
+}
+
+}  // namespace tc
