@@ -34,4 +34,10 @@ void Larkspurmint_SampleAD::bind(ClassBuilder<Larkspurmint_SampleAD>& c) {
       .method("bigBanner", &Larkspurmint_SampleAD::bigBanner);
 }
 
+bool AdsTestPanel::Enabled = false;
+
+void AdsTestPanel::awake() { panel->setActive(Enabled); }
+
+void AdsTestPanel::bind(ClassBuilder<AdsTestPanel>& c) { c.field("panel", &AdsTestPanel::panel); }
+
 }  // namespace tc

@@ -17,4 +17,14 @@ class Larkspurmint_SampleAD : public Behaviour {
   static void bind(ClassBuilder<Larkspurmint_SampleAD>& c);
 };
 
+// Opens its panel (the sample test panel) only in a developer's run
+// (--ads-test-panel).
+class AdsTestPanel : public Behaviour {
+ public:
+  static bool Enabled;
+  Ref<SceneObject> panel;
+  void awake() override;
+  static void bind(ClassBuilder<AdsTestPanel>& c);
+};
+
 }  // namespace tc

@@ -28,7 +28,10 @@ std::string usage() {
          "  --screenshot-at S FILE write a PNG of the frame after S seconds\n"
          "  --quit-after S         quit after S seconds\n"
          "  --seed N               seed for the game's randomness (default 1)\n"
-         "  --verbose              echo the debug log to standard error\n";
+         "  --verbose              echo the debug log to standard error\n"
+         "  --ads-profile FILE     how the ad network, consent and analytics services behave\n"
+         "                         (default: every ad fills after a short wait)\n"
+         "  --ads-test-panel       show the developer's ad test panel in the main menu\n";
 }
 
 namespace {
@@ -59,6 +62,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.fullscreen = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--ads-test-panel") {
+      o.adsTestPanel = true;
+    } else if (a == "--ads-profile") {
+      if (!value(o.adsProfile)) return false;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
     } else if (a == "--trace") {

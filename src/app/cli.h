@@ -21,6 +21,8 @@ struct Options {
   std::optional<double> quitAfter;
   unsigned seed = 1;
   bool verbose = false;
+  std::string adsProfile;  // empty: the profile where every unit fills
+  bool adsTestPanel = false;
 };
 
 // Parses argv; on a bad flag or value returns false with a message naming it.

@@ -1,10 +1,6 @@
 #include "app/game_types.h"
 
-#include "ads/ad_controller.h"
-#include "ads/ads_calling.h"
-#include "ads/app_open_manager.h"
-#include "ads/loading_ads.h"
-#include "ads/sample_ad.h"
+#include "ads/register.h"
 #include "app/engine_demo.h"
 #include "frame/loading.h"
 #include "frame/main_menu.h"
@@ -31,12 +27,7 @@ void registerAllTypes() {
   r.add<BgSoundController>("BgSoundController");
   r.add<Sound>("Sound");
   r.add<SoundForIceCream>("SoundForIceCream");
-  // Ads
-  r.add<AdController>("AdController");
-  r.add<AdsCalling>("AdsCalling");
-  r.add<LoadingAds>("LoadingAds");
-  r.add<Larkspurmint_SampleAD>("Larkspurmint_SampleAD");
-  r.add<AppOpenAD_Manager>("AppOpenAD_Manager");
+  registerAdTypes();
   // Frame
   r.add<splash>("splash");
   r.add<Loading>("Loading");

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/sample_ad.h"
 #include "app/cli.h"
 #include "app/game_types.h"
+#include "platform/ads/services.h"
 #include "platform/app_services.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -86,6 +88,18 @@ int main(int argc, char** argv) {
   tc::Engine engine(config);
   engine.log().setEcho(opt.verbose);
   if (!opt.trace.empty() && !engine.trace().open(opt.trace)) return fail("cannot write the trace " + opt.trace, 2);
+
+  std::string profilePath =
+      opt.adsProfile.empty() ? tc::AdServices::defaultProfilePath(opt.assetsDir) : opt.adsProfile;
+  tc::AdProfile profile;
+  try {
+    profile = tc::AdProfile::load(profilePath);
+  } catch (const tc::ProfileError& e) {
+    return fail(e.what(), 2);
+  }
+  // After the engine, so it goes first: its thread stops before the objects it calls back.
+  tc::AdServices ads({std::move(profile), opt.dataDir, opt.seed, opt.headless});
+  tc::AdsTestPanel::Enabled = opt.adsTestPanel;
 
   try {
     engine.setSceneList(engine.assets().sceneList());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/runtime.h"
 #include "platform/app_services.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
@@ -340,9 +341,11 @@ void Engine::invoke(Component& target, const std::string& method, float delay) {
 }
 
 void Engine::cancelInvoke(Component& target, const std::string& method) {
-  std::erase_if(invocations_, [&](const Invocation& i) {
-    return i.target.get() == &target && (method.empty() || i.method == method);
-  });
+  auto match = [&](const Invocation& i) { return i.target.get() == &target && (method.empty() || i.method == method); };
+  std::erase_if(invocations_, match);
+  // Also the calls due this frame that have not run yet.
+  for (auto& i : dueNow_)
+    if (match(i)) i.target = nullptr;
 }
 
 bool Engine::isInvoking(Component& target, const std::string& method) const {
@@ -427,7 +430,8 @@ void Engine::runUpdates() {
 void Engine::runInvocations() {
   float dt = time_.deltaTime;
   size_t n = invocations_.size();
-  std::vector<Invocation> due;
+  std::vector<Invocation>& due = dueNow_;
+  due.clear();
   for (size_t i = 0; i < n; ++i) {
     if (invocations_[i].since != time_.frame) invocations_[i].remaining -= dt;
     if (invocations_[i].remaining <= 1e-9) due.push_back(invocations_[i]);
@@ -443,8 +447,10 @@ void Engine::runInvocations() {
       keep.push_back(std::move(invocations_[i]));
     }
     invocations_.swap(keep);
-    for (auto& inv : due)
-      if (Component* c = inv.target.get()) call(*c, inv.method);
+    // By index: an earlier call may cancel a later one (its target is cleared).
+    for (size_t i = 0; i < due.size(); ++i)
+      if (Component* c = due[i].target.get()) call(*c, due[i].method);
+    due.clear();
   }
   size_t m = deferred_.size();
   std::vector<std::function<void()>> ready;
@@ -500,6 +506,8 @@ void Engine::runRoutines() {
 }
 
 void Engine::tick(double unscaledDt) {
+  // The ad services' hand-off; false while a full-screen ad or the consent form covers the game.
+  if (!AdRuntime::frame(unscaledDt)) return;
   time_.unscaledDeltaTime = static_cast<float>(unscaledDt);
   time_.deltaTime = static_cast<float>(unscaledDt * time_.timeScale);
   time_.unscaledTime += unscaledDt;

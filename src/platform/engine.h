@@ -212,6 +212,7 @@ class Engine {
   std::vector<Component*> updaters_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Invocation> invocations_;
+  std::vector<Invocation> dueNow_;  // this frame's due calls while they run, so a cancel reaches them
   std::vector<Deferred> deferred_;
   std::vector<RunningRoutine> routines_;
   std::vector<Entity*> destroyQueue_;

@@ -56,28 +56,77 @@ void BoxTrigger::bind(ClassBuilder<BoxTrigger>& c) {
 
 void Body2D::bind(ClassBuilder<Body2D>& c) { c.field("kinematic", &Body2D::kinematic); }
 
+void BoxTrigger::awake() { engine().physics().add(this); }
+void BoxTrigger::onDestroy() { engine().physics().remove(this); }
+void Body2D::awake() { engine().physics().addBody(object()); }
+void Body2D::onDestroy() { engine().physics().removeBody(object()); }
+
+void Physics::remove(BoxTrigger* b) { std::erase(boxes_, b); }
+
+void Physics::addBody(SceneObject& o) {
+  for (auto& [obj, n] : bodies_)
+    if (obj == &o) {
+      ++n;
+      return;
+    }
+  bodies_.push_back({&o, 1});
+}
+
+void Physics::removeBody(SceneObject& o) {
+  for (auto& [obj, n] : bodies_)
+    if (obj == &o) --n;
+  std::erase_if(bodies_, [](const auto& b) { return b.second <= 0; });
+}
+
+// A box belongs to the nearest body on its object or above it.
+const SceneObject* Physics::bodyOwner(const SceneObject& o) const {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    for (auto& [obj, n] : bodies_)
+      if (obj == p) return p;
+  return nullptr;
+}
+
 void Physics::step() {
-  std::vector<BoxTrigger*> boxes = engine_.findObjectsOfType<BoxTrigger>();
-  std::erase_if(boxes, [](BoxTrigger* b) { return !b->enabled(); });
+  if (bodies_.empty() && contacts_.empty()) return;  // nothing can be reported
+  struct Box {
+    BoxTrigger* box;
+    Vec2 c[4];
+    Vec2 lo, hi;
+    const SceneObject* body;
+  };
+  std::vector<Box> live;
+  live.reserve(boxes_.size());
+  for (BoxTrigger* b : boxes_) {
+    if (!b->enabled() || b->isBeingDestroyed() || !b->object().activeInHierarchy()) continue;
+    Box x{b, {}, {}, {}, bodyOwner(b->object())};
+    b->corners(x.c);
+    x.lo = x.hi = x.c[0];
+    for (const Vec2& p : x.c) {
+      x.lo = {std::min(x.lo.x, p.x), std::min(x.lo.y, p.y)};
+      x.hi = {std::max(x.hi.x, p.x), std::max(x.hi.y, p.y)};
+    }
+    live.push_back(x);
+  }
   struct Hit {
     Ref<BoxTrigger> a, b;
     bool entered;
   };
   std::vector<Hit> hits;
   std::set<Key> now;
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    for (size_t j = i + 1; j < boxes.size(); ++j) {
-      BoxTrigger* a = boxes[i];
-      BoxTrigger* b = boxes[j];
-      if (!a->isTrigger && !b->isTrigger) continue;
-      Body2D* ba = a->object().getInParent<Body2D>();
-      Body2D* bb = b->object().getInParent<Body2D>();
-      if (!ba && !bb) continue;
-      if (ba && ba == bb) continue;
-      if (!a->overlaps(*b)) continue;
-      Key key{pack(a->id()), pack(b->id())};
+  // Sweep along x: only boxes whose x ranges meet are compared.
+  std::stable_sort(live.begin(), live.end(), [](const Box& a, const Box& b) { return a.lo.x < b.lo.x; });
+  for (size_t i = 0; i < live.size(); ++i) {
+    for (size_t j = i + 1; j < live.size() && live[j].lo.x <= live[i].hi.x; ++j) {
+      const Box& A = live[i];
+      const Box& B = live[j];
+      if (!A.box->isTrigger && !B.box->isTrigger) continue;
+      if (!A.body && !B.body) continue;
+      if (A.body && A.body == B.body) continue;
+      if (A.hi.y < B.lo.y || B.hi.y < A.lo.y) continue;
+      if (separated(A.c, B.c) || separated(B.c, A.c)) continue;
+      Key key{pack(A.box->id()), pack(B.box->id())};
       now.insert(key);
-      hits.push_back({a, b, !contacts_.count(key)});
+      hits.push_back({A.box, B.box, !contacts_.count(key)});
     }
   }
   std::vector<std::pair<Ref<BoxTrigger>, Ref<BoxTrigger>>> exits;
@@ -121,8 +170,9 @@ void Physics::step() {
 
 std::vector<BoxTrigger*> Physics::boxesAt(Vec2 world) const {
   std::vector<BoxTrigger*> out;
-  for (BoxTrigger* b : engine_.findObjectsOfType<BoxTrigger>())
-    if (b->enabled() && b->containsWorldPoint(world)) out.push_back(b);
+  for (BoxTrigger* b : boxes_)
+    if (b->enabled() && !b->isBeingDestroyed() && b->object().activeInHierarchy() && b->containsWorldPoint(world))
+      out.push_back(b);
   return out;
 }
 

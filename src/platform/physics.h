@@ -27,12 +27,16 @@ class BoxTrigger : public Component {
   void corners(Vec2 out[4]) const;
   bool containsWorldPoint(Vec2 p) const;
   bool overlaps(const BoxTrigger& other) const;
+  void awake() override;
+  void onDestroy() override;
   static void bind(ClassBuilder<BoxTrigger>& c);
 };
 
 class Body2D : public Component {
  public:
   bool kinematic = true;
+  void awake() override;
+  void onDestroy() override;
   static void bind(ClassBuilder<Body2D>& c);
 };
 
@@ -43,6 +47,12 @@ class Physics {
   void reset() { contacts_.clear(); }
   // Enabled boxes on active objects under a world point.
   std::vector<BoxTrigger*> boxesAt(Vec2 world) const;
+  // Boxes and bodies register themselves when first woken and leave when destroyed,
+  // so a step never searches the scene.
+  void add(BoxTrigger* b) { boxes_.push_back(b); }
+  void remove(BoxTrigger* b);
+  void addBody(SceneObject& o);
+  void removeBody(SceneObject& o);
 
  private:
   Engine& engine_;
@@ -50,6 +60,9 @@ class Physics {
   static uint64_t pack(EntityId id) { return (static_cast<uint64_t>(id.index) << 32) | id.gen; }
   static EntityId unpack(uint64_t v) { return {static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)}; }
   std::set<Key> contacts_;
+  std::vector<BoxTrigger*> boxes_;
+  std::vector<std::pair<SceneObject*, int>> bodies_;  // objects carrying 2D bodies, with their count
+  const SceneObject* bodyOwner(const SceneObject& o) const;
 };
 
 }  // namespace tc

@@ -22,9 +22,14 @@ class Oven : public Behaviour {
     if (repeat) Invoke("ding", 0.5f);
   }
   void beep() { ++beeps; }
+  void finish() {
+    ++dings;
+    CancelInvoke("beep");
+  }
   void withArg(int v) { lastArg = v; }
   static void bind(ClassBuilder<Oven>& c) {
-    c.method("ding", &Oven::ding).method("beep", &Oven::beep).method("withArg", &Oven::withArg);
+    c.method("ding", &Oven::ding).method("beep", &Oven::beep).method("withArg", &Oven::withArg)
+        .method("finish", &Oven::finish);
   }
 };
 
@@ -105,6 +110,16 @@ TEST_F(InvokeTest, CancelByNameLeavesOtherMethods) {
   tick(30);
   EXPECT_EQ(oven->dings, 0);
   EXPECT_EQ(oven->beeps, 1);
+}
+
+// A step that finishes cancels its hint; asked for with the same delay, both
+// come due in one frame, and the cancelled one must still not run.
+TEST_F(InvokeTest, CallCancelledByAnotherDueInTheSameFrameDoesNotRun) {
+  oven->Invoke("finish", 0.5f);
+  oven->Invoke("beep", 0.5f);
+  tick(40);
+  EXPECT_EQ(oven->dings, 1);
+  EXPECT_EQ(oven->beeps, 0);
 }
 
 TEST_F(InvokeTest, CancelAllAndOnlyForThatComponent) {

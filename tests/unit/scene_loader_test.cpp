@@ -272,12 +272,16 @@ TEST_F(SceneLoaderTest, LoadingASceneReplacesAllButPersistentObjects) {
   SceneObject* keep = eng().createObject("Music");
   eng().dontDestroyOnLoad(keep);
   SceneObject* drop = eng().createObject("Leftover");
-  Ref<SceneObject> rk = keep, rd = drop;
+  auto fromData = load(json::parse(R"({ "objects": [ { "name": "Sound", "persistent": true,
+                                                        "children": [ { "name": "Jingle" } ] } ] })"));
+  Ref<SceneObject> rk = keep, rd = drop, rs = fromData[0];
   eng().loadScene("kitchen");
   EXPECT_TRUE(rd) << "a requested load waits for the end of the frame";
   tick();
   EXPECT_EQ(eng().sceneName(), "kitchen");
   EXPECT_TRUE(rk);
+  EXPECT_TRUE(rs);
+  EXPECT_NE(eng().find("Jingle"), nullptr);
   EXPECT_FALSE(rd);
   EXPECT_NE(eng().find("Counter"), nullptr);
   EXPECT_EQ(eng().find("Counter")->get<LoaderProbe>()->speed, 3);

@@ -62,7 +62,7 @@ void Analytics::logEvent(const std::string& name) {
 
 void Analytics::write(const std::string& name, const std::string& utc, double t) {
   if (file_) {
-    std::string line = nlohmann::json{{"time", utc}, {"t", t}, {"name", name}}.dump() + "\n";
+    std::string line = nlohmann::ordered_json{{"time", utc}, {"t", t}, {"name", name}}.dump() + "\n";
     std::fwrite(line.data(), 1, line.size(), file_);
     std::fflush(file_);
   }

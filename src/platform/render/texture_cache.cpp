@@ -7,6 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/render/svg_raster.h"
 
 namespace tc {
 
@@ -69,13 +70,9 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int bucket) {
   if (failed_.count(sprite.path)) return nullptr;
   SDL_Surface* surface = nullptr;
   if (sprite.svg) {
-    SDL_RWops* rw = SDL_RWFromFile(sprite.path.c_str(), "rb");
-    if (rw) {
-      // One side given, the other follows the picture's proportions.
-      bool wide = sprite.size.x >= sprite.size.y;
-      surface = IMG_LoadSizedSVG_RW(rw, wide ? bucket : 0, wide ? 0 : bucket);
-      SDL_RWclose(rw);
-    }
+    // One side given, the other follows the picture's proportions.
+    bool wide = sprite.size.x >= sprite.size.y;
+    surface = rasteriseSvg(sprite.path, wide ? bucket : 0, wide ? 0 : bucket);
     ++rasterisations_;
   } else {
     surface = IMG_Load(sprite.path.c_str());

@@ -19,6 +19,7 @@
 namespace tc {
 
 namespace {
+static double T0 = SDL_GetPerformanceCounter(); static void mark(const char* w){ std::fprintf(stderr, "T %s %.1f ms\n", w, (SDL_GetPerformanceCounter()-T0)*1000.0/SDL_GetPerformanceFrequency()); }
 
 constexpr double kMaxStep = 0.1;  // a stall must not throw things across the screen
 
@@ -132,6 +133,7 @@ void WindowApp::frame(double dt) {
   screen().height = std::max(h, 1);
   followSleepSetting();
   engine_.tick(dt);
+  mark("tick");
   gameTime_ += dt;
   renderer_->draw(engine_, screen().width, screen().height);
   if (config_.screenshotAt && !shotTaken_ && gameTime_ >= *config_.screenshotAt) {
@@ -143,13 +145,16 @@ void WindowApp::frame(double dt) {
       status_ = 1;
     }
   }
+  mark("draw");
   SDL_RenderPresent(sdl_);
+  mark("present");
   bool shotDone = !config_.screenshotAt || shotTaken_;
   if (config_.quitAfter && gameTime_ >= *config_.quitAfter && shotDone) running_ = false;
 }
 
 int WindowApp::run() {
   installAudio();
+  mark("audio");
   while (running_) {
     SDL_Event e;
     if (!focused_ && SDL_WaitEventTimeout(&e, 250)) handle(e);  // in the background: sleep until something happens
@@ -170,22 +175,29 @@ int runWindow(Engine& engine, const WindowConfig& config) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Sound is opened apart, so a machine without a sound device still plays.
+  mark("start");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "tiny-chefs: cannot start SDL: %s\n", SDL_GetError());
     return 1;
   }
   int status = 1;
   {
+    mark("sdl init");
     WindowApp app(engine, config);
     std::string error;
-    if (app.open(error))
+    if (app.open(error)) {
+      mark("open");
       status = app.run();
+      mark("run");
+    }
     else
       std::fprintf(stderr, "tiny-chefs: %s\n", error.c_str());
     // The mixer closes with SDL still up.
     engine.setAudio(std::make_unique<NullAudio>(engine.trace()));
   }
+  mark("app gone");
   SDL_Quit();
+  mark("quit");
   return status;
 }
 
