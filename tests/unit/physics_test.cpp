@@ -156,6 +156,59 @@ TEST_F(PhysicsTest, DisablingABoxDuringAnOverlapEndsIt) {
   EXPECT_EQ(a->count("exit"), 1);
 }
 
+TEST_F(PhysicsTest, BoxOnAnObjectShownLaterIsReported) {
+  SceneObject* hidden = eng().createObject("lid");
+  hidden->setActive(false);
+  hidden->add<BoxTrigger>()->size = {1, 1};
+  auto* lid = hidden->add<Sensor>();
+  Sensor* pot = box("pot", 0.5f, true, true);
+  firstStep();
+  EXPECT_TRUE(pot->seen.empty());
+  hidden->setActive(true);
+  tick(2);
+  EXPECT_EQ(pot->count("enter"), 1);
+  EXPECT_EQ(lid->count("enter"), 1);
+}
+
+TEST_F(PhysicsTest, BodyAddedAtRunTimeMakesItsBoxesCount) {
+  Sensor* a = box("a", 0, true, false);
+  Sensor* b = box("b", 0.5f, true, false);
+  firstStep();
+  EXPECT_TRUE(a->seen.empty());
+  a->object().add<Body2D>();
+  tick(2);
+  EXPECT_EQ(b->count("enter"), 1);
+  eng().destroy(a->object().get<Body2D>());
+  tick(3);
+  EXPECT_EQ(b->count("exit"), 1) << "without the body the pair no longer counts";
+}
+
+TEST_F(PhysicsTest, CopiesOfAnObjectWithABoxAreReported) {
+  Sensor* a = box("a", 0, true, true);
+  Sensor* plain = box("plain", 10, true, false);
+  SceneObject* copy = eng().instantiate(plain->object());
+  copy->setLocalPosition({0.5f, 0, 0});
+  firstStep();
+  EXPECT_EQ(a->count("enter"), 1);
+  EXPECT_EQ(copy->get<Sensor>()->count("enter"), 1);
+  EXPECT_TRUE(plain->seen.empty());
+}
+
+TEST_F(PhysicsTest, DestroyedBoxIsForgotten) {
+  Sensor* a = box("a", 0, true, true);
+  for (int i = 0; i < 3; ++i) {
+    Sensor* crumb = box("crumb", 0.5f, false, false);
+    firstStep();
+    eng().destroy(&crumb->object());
+    tick(3);
+  }
+  int stays = a->count("stay");
+  tick(5);
+  EXPECT_EQ(a->count("stay"), stays);
+  EXPECT_EQ(a->count("enter"), 3);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PhysicsTest, BoxesAreOrientedRectangles) {
   // Two unit squares 1.2 apart do not touch, until one turns by 45 degrees and its
   // corner (0.707 from its centre) reaches past the other's edge.

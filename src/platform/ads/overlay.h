@@ -32,9 +32,9 @@ struct AdOverlayBox {
   std::string button;  // what a press inside does; "" for none
 };
 
-// Canvas units per density-independent pixel of an ad: a landscape phone is
-// about 400 dp high, the reference area 1080 units.
-inline constexpr float kCanvasUnitsPerDp = 2.7f;
+// Canvas units per density-independent pixel of an ad: the reference area
+// (1080 units high) taken as a landscape device about 540 dp high.
+inline constexpr float kCanvasUnitsPerDp = 2.0f;
 
 // Where a banner of size (in dp) sits at an anchor.
 AdOverlayBox anchoredRect(AdPosition pos, Vec2 sizeDp);

@@ -15,7 +15,7 @@ namespace tc {
 
 namespace {
 
-constexpr int kMinBandPixels = 256 * 1024;  // smaller pictures are quicker in one piece
+constexpr int kMinBandPixels = 128 * 1024;  // smaller pictures are quicker in one piece
 constexpr int kMaxBands = 8;
 
 struct RootTag {

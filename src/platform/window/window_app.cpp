@@ -153,8 +153,7 @@ void WindowApp::frame(double dt) {
 }
 
 int WindowApp::run() {
-  installAudio();
-  mark("audio");
+  bool audioInstalled = false;
   while (running_) {
     SDL_Event e;
     if (!focused_ && SDL_WaitEventTimeout(&e, 250)) handle(e);  // in the background: sleep until something happens
@@ -162,6 +161,13 @@ int WindowApp::run() {
     if (!running_) break;
     if (!focused_) continue;
     frame(std::min(pacer_->beginFrame(), kMaxStep));
+    // The sound device opens after the first frame is up, so the window shows
+    // at once; what the first frames asked for is carried over.
+    if (!audioInstalled && running_) {
+      audioInstalled = true;
+      installAudio();
+  mark("audio");
+    }
     pacer_->endFrame();
   }
   return status_;
