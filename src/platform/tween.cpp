@@ -215,7 +215,8 @@ void TweenManager::step(TweenData& d, float dt) {
     if (gone() || !d.playing) return;
   }
   d.position += dt;
-  while (d.position >= d.duration) {
+  constexpr double kEpsilon = 1e-6;
+  while (d.position >= d.duration - kEpsilon) {
     int loop = d.loopsDone;
     d.apply(d, evaluateEase(d.ease, 1), loop);
     d.loopsDone++;
@@ -225,7 +226,7 @@ void TweenManager::step(TweenData& d, float dt) {
       d.playing = false;
       d.position = d.duration;
     } else {
-      d.position = d.duration > 0 ? d.position - d.duration : 0;
+      d.position = d.duration > 0 ? std::max(0.0, d.position - d.duration) : 0;
     }
     if (d.stepComplete) d.stepComplete();
     if (gone()) return;
@@ -240,7 +241,7 @@ void TweenManager::step(TweenData& d, float dt) {
     if (d.duration <= 0) break;
   }
   if (d.completed || gone()) return;
-  float t = d.duration > 0 ? d.position / d.duration : 1;
+  float t = d.duration > 0 ? static_cast<float>(d.position / d.duration) : 1.0f;
   d.apply(d, evaluateEase(d.ease, t), d.loopsDone);
   if (d.updateCb) d.updateCb();
 }
@@ -336,7 +337,7 @@ Tween jumpTween(SceneObject* o, bool world, Vec3 to, float power, int jumps, flo
       [span, o, world, power, jumps](TweenData& d, float t, int loop) {
         Vec3 p = span->at(d, t, loop);
         // Each jump is a parabola from 0 up to power and back, in linear time.
-        float lin = d.duration > 0 ? std::clamp(d.position / d.duration, 0.0f, 1.0f) : 1.0f;
+        float lin = d.duration > 0 ? std::clamp(static_cast<float>(d.position / d.duration), 0.0f, 1.0f) : 1.0f;
         if (d.completed || t >= 1) lin = 1;
         float f = lin * jumps - std::floor(lin * jumps);
         if (lin >= 1) f = 0;

@@ -81,7 +81,9 @@ struct TweenData {
   bool alive = false;
   EntityId target;
   bool hasTarget = false;
-  float duration = 0, delay = 0, delayElapsed = 0, position = 0;
+  float duration = 0, delay = 0;
+  // Kept in double so that 60 steps of 1/60 s end a 1 s tween on the 60th frame.
+  double delayElapsed = 0, position = 0;
   int loops = 1, loopsDone = 0;
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::OutQuad;

@@ -79,7 +79,9 @@ class CrossPromoTest : public WebTest {
       res.set_content(bodies[req.matches[1].str()], "text/plain");
     });
     server.start();
-    writeTestLimits();
+    // Tiles and the manager together open more connections at once than the
+    // test server's listen backlog holds; a dropped one is retried after a second.
+    writeTestLimits(5000);
   }
 
   void TearDown() override {
@@ -302,6 +304,7 @@ TEST_F(CrossPromoTest, VersionIdIsTheApplicationVersionAsANumber) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.version);
     debug.clear();
+    int statusBefore = server.count("/status/ads");
     startEngine();
     engine->app().setVersion(c.version);
     load({manager(json::array(), c.backend)});
@@ -311,7 +314,7 @@ TEST_F(CrossPromoTest, VersionIdIsTheApplicationVersionAsANumber) {
                        "\" is not a decimal number"),
               c.parseFails);
     ASSERT_TRUE(pumpUntil([&] { return quiet(); }));
-    EXPECT_EQ(server.count("/status/ads"), c.backend ? 1 : 0);
+    EXPECT_EQ(server.count("/status/ads") - statusBefore, c.backend ? 1 : 0);
     engine.reset();
   }
 }
@@ -402,7 +405,14 @@ TEST_F(CrossPromoTest, TheGamesTemplatesAndConfigWireTheMenuTiles) {
   load({{{"use", "crosspromo_manager"}}, panel()});
   ASSERT_TRUE(pumpUntil([&] { return allDownloaded() && pictureImage("tile_2")->enabled(); }));
   EXPECT_TRUE(cpManager::instance->object().isPersistent());
-  for (int i = 0; i < 3; ++i) expectShowing("tile_" + std::to_string(i), entry(i).CpTexture);
+  // Tiles and manager fetched side by side here: whichever picture came last is
+  // the entry's, and each tile shows its own copy.
+  for (int i = 0; i < 3; ++i) {
+    std::string tile = "tile_" + std::to_string(i);
+    ASSERT_NE(pictureImage(tile)->sprite, nullptr);
+    expectShowing(tile, pictureImage(tile)->sprite);
+    EXPECT_EQ(pictureImage(tile)->sprite->size.x, 4 + i);
+  }
   pictureButton("tile_1")->click();
   ASSERT_EQ(engine->app().openedUrls().size(), 1u);
   EXPECT_EQ(engine->app().openedUrls()[0], "https://games.example/1");

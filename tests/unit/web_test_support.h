@@ -214,9 +214,9 @@ class WebTest : public ::testing::Test {
     writeFile(assets + "/scenes/" + name + ".json", value.dump(2));
   }
   // Short limits, so a peer that never answers costs half a second.
-  void writeTestLimits() {
+  void writeTestLimits(long totalTimeoutMs = 500) {
     writeConfig("web", {{"connectTimeoutMs", 2000},
-                        {"totalTimeoutMs", 500},
+                        {"totalTimeoutMs", totalTimeoutMs},
                         {"maxRedirects", 5},
                         {"maxTextBytes", 1024},
                         {"maxImageBytes", 65536}});
@@ -232,8 +232,13 @@ class WebTest : public ::testing::Test {
     });
   }
 
+  // Objects to add to the scene: a list, or one object (a braced single object
+  // may arrive either way).
   std::vector<tc::SceneObject*> load(const json& objects) {
-    return engine->addSceneData("test.json", json{{"objects", objects}});
+    json list = objects.is_array() ? objects : json::array({objects});
+    json scene = json::object();
+    scene["objects"] = list;
+    return engine->addSceneData("test.json", scene);
   }
 
   void tick(int frames = 1) {

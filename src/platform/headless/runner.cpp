@@ -3,6 +3,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/ads/ad_network.h"
+#include "platform/ads/consent.h"
+#include "platform/ads/overlay.h"
+#include "platform/ads/runtime.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -24,8 +28,13 @@ ScriptRunner::ScriptRunner(Engine& engine, std::string file) : engine_(engine), 
     const std::string kind = line.value("kind", "");
     if (kind == "event") events_.insert(line.value("name", ""));
     if (kind == "log") logs_.insert(line.value("text", ""));
-    if (kind == "ad" && line.value("layer", "") == "facade") facadeCalls_[line.value("op", "")] += 1;
+    if (kind == "ad") adCalls_[line.value("layer", "") + " " + line.value("op", "")] += 1;
   });
+}
+
+void ScriptRunner::pointerDown(Vec2 p) {
+  // Under a full-screen ad the finger lands on the ad, not on the game.
+  if (!adOverlayCoversGame()) engine_.input().pointerDown(p);
 }
 
 void ScriptRunner::step() {
@@ -142,9 +151,29 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
       found = events_.count(p.text) ? "it" : "no such event";
       return events_.count(p.text) > 0;
     case K::AdCalls: {
-      int n = facadeCalls_.count(p.text) ? facadeCalls_[p.text] : 0;
-      found = "ad-calls \"" + p.text + "\" == " + std::to_string(n);
+      auto it = adCalls_.find(p.value + " " + p.text);
+      int n = it == adCalls_.end() ? 0 : it->second;
+      found = "ad-calls " + (p.value == "facade" ? "" : "\"" + p.value + "\" ") + "\"" + p.text + "\" == " +
+              std::to_string(n);
       return n == static_cast<int>(p.number);
+    }
+    case K::AdShown: {
+      std::string shown = adOverlayFullScreenFormat();
+      found = shown.empty() ? "no full-screen ad" : "ad-shown \"" + shown + "\"";
+      return shown == p.text;
+    }
+    case K::BannerShown: {
+      bool on = adOverlayBannerShown(p.text);
+      std::string units;
+      if (auto net = adnet::AdNetwork::current())
+        for (auto& b : net->visibleBanners()) units += (units.empty() ? "" : ", ") + b->unit();
+      found = units.empty() ? "no banner shown" : "banners shown: " + units;
+      return on;
+    }
+    case K::ConsentFormShown: {
+      bool on = adOverlayConsentFormShown();
+      found = on ? "the consent form shown" : "no consent form";
+      return on;
     }
     case K::Log:
       found = logs_.count(p.text) ? "it" : "no such log line";
@@ -179,7 +208,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
         case K::Click: {
           Vec2 p = screenPoint(c.a);
           pointer_ = p;
-          engine_.input().pointerDown(p);
+          pointerDown(p);
           step();
           engine_.input().pointerUp(p);
           step();
@@ -187,7 +216,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
         }
         case K::Press: {
           pointer_ = screenPoint(c.a);
-          engine_.input().pointerDown(pointer_);
+          pointerDown(pointer_);
           step();
           break;
         }
@@ -195,7 +224,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
         case K::MoveTo: {
           if (c.kind == K::Drag) {
             pointer_ = screenPoint(c.a);
-            engine_.input().pointerDown(pointer_);
+            pointerDown(pointer_);
             step();
           }
           Vec2 from = pointer_;
@@ -216,7 +245,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
         case K::Rub: {
           Vec2 centre = screenPoint(c.a);
           pointer_ = centre;
-          engine_.input().pointerDown(centre);
+          pointerDown(centre);
           step();
           // Circles of about 60 canvas units, two a second, starting at the centre.
           float r = 60.0f * screen().canvasScale();
@@ -239,6 +268,42 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           engine_.setFocus(c.focused);
           step();
           break;
+        case K::SetPref: {
+          Prefs& prefs = engine_.prefs();
+          if (c.valueIsString)
+            prefs.setString(c.key, c.value);
+          else if (c.value.find_first_of(".eE") != std::string::npos)
+            prefs.setFloat(c.key, std::stof(c.value));
+          else
+            prefs.setInt(c.key, std::stoi(c.value));
+          break;
+        }
+        case K::CloseAd: {
+          auto net = adnet::AdNetwork::current();
+          auto shown = net ? net->presenting() : std::nullopt;
+          if (!shown) fail(c, "a full-screen ad to close", "none on screen");
+          if (!shown->closable)
+            fail(c, "the close button of the " + std::string(adnet::formatName(shown->format)) + " ad",
+                 "it shows in " + fmt(shown->closableIn) + " s");
+          net->closeFullScreen();
+          step();
+          break;
+        }
+        case K::ConsentForm: {
+          auto form = consent::ConsentService::current();
+          if (!form || !form->formShown()) fail(c, "the consent form on screen", "none");
+          form->answer(c.file == "consent"      ? consent::ConsentService::Answer::Consent
+                       : c.file == "no-consent" ? consent::ConsentService::Answer::NoConsent
+                                                : consent::ConsentService::Answer::Dismiss);
+          step();
+          break;
+        }
+        case K::Clock: {
+          AdRuntime* rt = AdRuntime::current();
+          if (!rt) fail(c, "the ad services running", "none");
+          rt->advanceWallClock(std::chrono::microseconds(std::llround(c.seconds * 1e6)));
+          break;
+        }
         case K::Screenshot: {
           std::string err = "no renderer";
           if (!screenshot || !screenshot(c.file, err)) fail(c, "a screenshot in " + c.file, err);

@@ -33,6 +33,7 @@ class ScriptRunner {
     std::string message;
   };
   void step();
+  void pointerDown(Vec2 p);
   void steps(double seconds);
   SceneObject* resolve(const script::Target& t, bool required);
   Vec2 screenPoint(const script::Target& t);
@@ -43,7 +44,7 @@ class ScriptRunner {
   std::string file_;
   std::string failure_;
   std::set<std::string> events_, logs_;
-  std::map<std::string, int> facadeCalls_;
+  std::map<std::string, int> adCalls_;  // "layer op" -> calls so far
   Vec2 pointer_;
 };
 

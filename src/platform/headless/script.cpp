@@ -149,9 +149,22 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
     p->text = lx.quoted();
   } else if (w == "ad-calls") {
     p->kind = K::AdCalls;
+    p->value = "facade";
     p->text = lx.quoted();
+    if (lx.peek() == '"') {
+      p->value = p->text;
+      p->text = lx.quoted();
+    }
     lx.expectWord("==");
     p->number = lx.number();
+  } else if (w == "ad-shown") {
+    p->kind = K::AdShown;
+    p->text = lx.quoted();
+  } else if (w == "banner-shown") {
+    p->kind = K::BannerShown;
+    p->text = lx.quoted();
+  } else if (w == "consent-form-shown") {
+    p->kind = K::ConsentFormShown;
   } else if (w == "pref") {
     p->kind = K::Pref;
     p->text = lx.quoted();
@@ -253,6 +266,29 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
       c.kind = K::Screenshot;
       c.file = lx.word();
       if (c.file.empty()) lx.fail("expected a file name");
+    } else if (w == "set-pref") {
+      c.kind = K::SetPref;
+      c.key = lx.quoted();
+      if (lx.peek() == '"') {
+        c.value = lx.quoted();
+        c.valueIsString = true;
+      } else {
+        c.value = lx.word();
+        char* end = nullptr;
+        std::strtod(c.value.c_str(), &end);
+        if (c.value.empty() || *end != '\0') lx.fail("expected a number or a quoted text to store");
+      }
+    } else if (w == "close-ad") {
+      c.kind = K::CloseAd;
+    } else if (w == "consent-form") {
+      c.kind = K::ConsentForm;
+      c.file = lx.word();
+      if (c.file != "consent" && c.file != "no-consent" && c.file != "dismiss")
+        lx.fail("expected \"consent-form consent\", \"consent-form no-consent\" or \"consent-form dismiss\"");
+    } else if (w == "clock") {
+      c.kind = K::Clock;
+      lx.expectWord("forward");
+      c.seconds = lx.number();
     } else {
       lx.fail("unknown command \"" + w + "\"");
     }

@@ -6,12 +6,24 @@
 //   click T                     drag T to U [in S]             rub T for S
 //   press T                     move-to T [in S]               release
 //   focus lost | focus gained   screenshot FILE
+//   set-pref "Key" V            stores V (a number, or a quoted text) as the game would
+//   close-ad                    presses the close button of the full-screen ad on screen
+//   consent-form consent | consent-form no-consent | consent-form dismiss
+//                               answers the consent form on screen, or closes it
+//   clock forward S             the device is away for S seconds: its wall clock
+//                               moves on while no frame runs
+// While a full-screen ad or the consent form covers the game, presses do not
+// reach the game (as on a phone).
 //
 // Targets T: "name" | @Type.field | @Type.field[i], then any number of #k
 // (child k) and /name or /"name" (a descendant by name).
 // Predicates: active T | inactive T | interactable T | scene "Name" |
 //   pref "Key" == V | timescale == X | fill T == X | event "name" | log "text" |
-//   ad-calls "op" == N (facade calls of that operation so far) | not PRED
+//   ad-calls "op" == N (facade calls of that operation so far) |
+//   ad-calls "layer" "op" == N (the same for the controller or network layer) |
+//   ad-shown "format" (the full-screen ad on screen: interstitial, rewarded,
+//     rewarded_interstitial or app_open) | banner-shown "unit" (a banner of that
+//     ad unit shows an ad) | consent-form-shown | not PRED
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,10 +46,25 @@ struct Target {
 };
 
 struct Predicate {
-  enum class Kind { Active, Inactive, Interactable, Scene, Pref, TimeScale, Fill, Event, Log, AdCalls, Not } kind;
+  enum class Kind {
+    Active,
+    Inactive,
+    Interactable,
+    Scene,
+    Pref,
+    TimeScale,
+    Fill,
+    Event,
+    Log,
+    AdCalls,
+    AdShown,
+    BannerShown,
+    ConsentFormShown,
+    Not
+  } kind;
   Target target;
-  std::string text;    // scene name, pref key, event or log text
-  std::string value;   // pref value as written
+  std::string text;    // scene name, pref key, event or log text, ad call, format or unit
+  std::string value;   // pref value as written; the layer of an ad call
   bool valueIsString = false;
   double number = 0;   // timescale / fill / numeric pref value
   std::unique_ptr<Predicate> inner;  // for not
@@ -45,14 +72,33 @@ struct Predicate {
 };
 
 struct Command {
-  enum class Kind { Wait, WaitUntil, Expect, Click, Drag, Rub, Press, MoveTo, Release, Focus, Screenshot } kind;
+  enum class Kind {
+    Wait,
+    WaitUntil,
+    Expect,
+    Click,
+    Drag,
+    Rub,
+    Press,
+    MoveTo,
+    Release,
+    Focus,
+    Screenshot,
+    SetPref,
+    CloseAd,
+    ConsentForm,
+    Clock
+  } kind;
   int line = 0;
   double seconds = 0;  // wait, within, in, for
   bool hasSeconds = false;
   Target a, b;
   std::shared_ptr<Predicate> pred;
   bool focused = false;
-  std::string file;
+  std::string file;    // screenshot file; the consent-form answer
+  std::string key;     // set-pref key
+  std::string value;   // set-pref value as written
+  bool valueIsString = false;
 };
 
 class SyntaxError : public std::runtime_error {

@@ -7,11 +7,23 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/render/svg_prefetch.h"
 #include "platform/render/svg_raster.h"
 
 namespace tc {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, Log* log) : renderer_(renderer), log_(log) {}
+
+void TextureCache::usePrefetch(std::unique_ptr<SvgPrefetch> prefetch) { prefetch_ = std::move(prefetch); }
+
+int TextureCache::exactSideFor(const Sprite& sprite, float w, float h) {
+  if (sprite.size.x <= 0 || sprite.size.y <= 0) return 1;
+  // Fit the sprite's own proportions around the drawn size, so a stretched
+  // sprite is sharp along its longer stretch.
+  float k = std::max(w / sprite.size.x, h / sprite.size.y);
+  float longest = k * std::max(sprite.size.x, sprite.size.y);
+  return std::clamp(static_cast<int>(std::ceil(longest - 0.01f)), 1, kMaxSide);
+}
 
 TextureCache::~TextureCache() {
   for (auto& [sprite, sizes] : entries_)
@@ -41,12 +53,8 @@ SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
     e.lastUsed = frame_ + 1;
     return e.texture;
   }
-  // Fit the sprite's own proportions around the drawn size, so a stretched
-  // sprite is sharp along its longer stretch.
-  float k = std::max(w / sprite.size.x, h / sprite.size.y);
-  float longest = k * std::max(sprite.size.x, sprite.size.y);
-  int bucket = bucketFor(longest);
-  int exact = std::clamp(static_cast<int>(std::ceil(longest - 0.01f)), 1, kMaxSide);
+  int exact = exactSideFor(sprite, w, h);
+  int bucket = bucketFor(static_cast<float>(exact));
   if (exact != bucket) {
     // A sprite seen for the first time is most likely at rest: exact at once.
     bool firstSight = entries_.find(&sprite) == entries_.end();
@@ -66,13 +74,19 @@ SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
   return e.texture;
 }
 
-SDL_Texture* TextureCache::load(const Sprite& sprite, int bucket) {
+SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
   if (failed_.count(sprite.path)) return nullptr;
   SDL_Surface* surface = nullptr;
   if (sprite.svg) {
-    // One side given, the other follows the picture's proportions.
-    bool wide = sprite.size.x >= sprite.size.y;
-    surface = rasteriseSvg(sprite.path, wide ? bucket : 0, wide ? 0 : bucket);
+    if (prefetch_) {
+      surface = prefetch_->take(sprite, side);
+      if (!prefetch_->pending()) prefetch_.reset();
+    }
+    if (!surface) {
+      // One side given, the other follows the picture's proportions.
+      bool wide = sprite.size.x >= sprite.size.y;
+      surface = rasteriseSvg(sprite.path, wide ? side : 0, wide ? 0 : side);
+    }
     ++rasterisations_;
   } else {
     surface = IMG_Load(sprite.path.c_str());
@@ -90,6 +104,7 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int bucket) {
 
 void TextureCache::endFrame() {
   ++frame_;
+  if (frame_ == kKeepFrames) prefetch_.reset();  // what the first frames did not take is not wanted
   if (frame_ % 60 != 0) return;
   for (auto& [sprite, sizes] : entries_)
     std::erase_if(sizes, [&](auto& kv) {

@@ -6,6 +6,7 @@
 // Textures unused for a while are freed.
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@ namespace tc {
 
 struct Sprite;
 class Log;
+class SvgPrefetch;
 
 class TextureCache {
  public:
@@ -30,6 +32,10 @@ class TextureCache {
   void endFrame();
   // Longest side, in pixels, an SVG is rasterised at to be drawn this large.
   static int bucketFor(float longestSide);
+  // Longest side of an SVG rasterised at exactly the size it is drawn at, w x h pixels.
+  static int exactSideFor(const Sprite& sprite, float w, float h);
+  // Rasterisations started earlier (while the window opened) are taken from here.
+  void usePrefetch(std::unique_ptr<SvgPrefetch> prefetch);
 
   int rasterisations() const { return rasterisations_; }
   size_t size() const { return entries_.size(); }
@@ -45,10 +51,11 @@ class TextureCache {
   };
   // Exact sizes are kept under negative keys beside the buckets.
   Entry& entry(const Sprite& sprite, int key);
-  SDL_Texture* load(const Sprite& sprite, int bucket);
+  SDL_Texture* load(const Sprite& sprite, int side);
 
   SDL_Renderer* renderer_;
   Log* log_;
+  std::unique_ptr<SvgPrefetch> prefetch_;
   std::unordered_map<std::string, bool> failed_;
   std::unordered_map<const Sprite*, std::unordered_map<int, Entry>> entries_;
   unsigned frame_ = 0;

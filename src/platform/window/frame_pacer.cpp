@@ -16,8 +16,9 @@ double FramePacer::beginFrame() {
 void FramePacer::endFrame() {
   double spent = now() - frameStart_;
   if (vsync_) {
-    fastFrames_ = spent < kTooFast ? fastFrames_ + 1 : 0;
-    if (fastFrames_ < 30) return;
+    // Frames well under the refresh period, again and again: the present does not wait.
+    fastFrames_ = spent < 0.7 * refresh_ ? fastFrames_ + 1 : 0;
+    if (fastFrames_ < kFastFramesToGiveUp) return;
     vsync_ = false;
   }
   if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));

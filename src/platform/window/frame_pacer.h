@@ -1,13 +1,15 @@
 #pragma once
 // Keeps the frame loop near 60 frames a second: vsync when the renderer has it
-// and it really waits, else a sleep after each frame.
+// and it really waits (virtual displays claim it and do not), else a sleep
+// after each frame.
 #include <SDL.h>
 
 namespace tc {
 
 class FramePacer {
  public:
-  explicit FramePacer(bool vsync) : vsync_(vsync) {}
+  // refreshHz: the display's rate (0 when unknown), what vsync would pace at.
+  FramePacer(bool vsync, int refreshHz) : vsync_(vsync), refresh_(refreshHz > 0 ? 1.0 / refreshHz : kFrame) {}
   // Seconds since the previous call (0 on the first).
   double beginFrame();
   // After the present: sleeps the rest of the frame when vsync does not pace us.
@@ -18,10 +20,10 @@ class FramePacer {
 
  private:
   static constexpr double kFrame = 1.0 / 60.0;
-  // Faster than this with vsync means the driver's vsync does not wait (virtual displays).
-  static constexpr double kTooFast = 0.002;
+  static constexpr int kFastFramesToGiveUp = 30;
   static double now();
   bool vsync_;
+  double refresh_;
   double frameStart_ = -1;
   int fastFrames_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/render/capture.h"
 #include "platform/render/renderer.h"
+#include "platform/render/svg_prefetch.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/pointer_feed.h"
 #include "platform/window/window.h"
@@ -19,7 +20,6 @@
 namespace tc {
 
 namespace {
-static double T0 = SDL_GetPerformanceCounter(); static void mark(const char* w){ std::fprintf(stderr, "T %s %.1f ms\n", w, (SDL_GetPerformanceCounter()-T0)*1000.0/SDL_GetPerformanceFrequency()); }
 
 constexpr double kMaxStep = 0.1;  // a stall must not throw things across the screen
 
@@ -60,6 +60,13 @@ WindowApp::~WindowApp() {
 bool WindowApp::open(std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Opening the window takes a while: the first scene's pictures are drawn meanwhile.
+  auto prefetch = std::make_unique<SvgPrefetch>();
+  SDL_DisplayMode desktop{};
+  if (config_.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+    prefetch->startScene(engine_, desktop.w, desktop.h);
+  else
+    prefetch->startScene(engine_, config_.width, config_.height);
   window_ = SDL_CreateWindow("Tiny Chefs", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                              config_.height, flags);
   if (!window_) {
@@ -76,8 +83,11 @@ bool WindowApp::open(std::string& error) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdl_, &info);
   engine_.log().debug(std::string("renderer: ") + (info.name ? info.name : "?"));
-  pacer_ = std::make_unique<FramePacer>((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+  SDL_DisplayMode mode{};
+  int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+  pacer_ = std::make_unique<FramePacer>((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0, refresh);
   renderer_ = std::make_unique<Renderer>(sdl_, &engine_.log());
+  renderer_->textures().usePrefetch(std::move(prefetch));
   pointer_ = std::make_unique<PointerFeed>(window_);
   engine_.app().setOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   return true;
@@ -133,7 +143,6 @@ void WindowApp::frame(double dt) {
   screen().height = std::max(h, 1);
   followSleepSetting();
   engine_.tick(dt);
-  mark("tick");
   gameTime_ += dt;
   renderer_->draw(engine_, screen().width, screen().height);
   if (config_.screenshotAt && !shotTaken_ && gameTime_ >= *config_.screenshotAt) {
@@ -145,9 +154,7 @@ void WindowApp::frame(double dt) {
       status_ = 1;
     }
   }
-  mark("draw");
   SDL_RenderPresent(sdl_);
-  mark("present");
   bool shotDone = !config_.screenshotAt || shotTaken_;
   if (config_.quitAfter && gameTime_ >= *config_.quitAfter && shotDone) running_ = false;
 }
@@ -166,7 +173,6 @@ int WindowApp::run() {
     if (!audioInstalled && running_) {
       audioInstalled = true;
       installAudio();
-  mark("audio");
     }
     pacer_->endFrame();
   }
@@ -181,29 +187,22 @@ int runWindow(Engine& engine, const WindowConfig& config) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Sound is opened apart, so a machine without a sound device still plays.
-  mark("start");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "tiny-chefs: cannot start SDL: %s\n", SDL_GetError());
     return 1;
   }
   int status = 1;
   {
-    mark("sdl init");
     WindowApp app(engine, config);
     std::string error;
-    if (app.open(error)) {
-      mark("open");
+    if (app.open(error))
       status = app.run();
-      mark("run");
-    }
     else
       std::fprintf(stderr, "tiny-chefs: %s\n", error.c_str());
     // The mixer closes with SDL still up.
     engine.setAudio(std::make_unique<NullAudio>(engine.trace()));
   }
-  mark("app gone");
   SDL_Quit();
-  mark("quit");
   return status;
 }
 
