@@ -2,6 +2,7 @@
 
 #include "ads/register.h"
 #include "app/engine_demo.h"
+#include "crosspromo/register.h"
 #include "frame/loading.h"
 #include "frame/main_menu.h"
 #include "frame/selection.h"
@@ -38,6 +39,7 @@ void registerAllTypes() {
   r.add<SettingPopup>("SettingPopup");
   registerInteractionTypes();
   registerCakeTypes();
+  registerCrossPromoTypes();
 }
 
 }  // namespace tc

@@ -100,6 +100,7 @@ const char* consentStateName(ConsentState s) {
 
 UnitBehaviour AdProfile::behaviourFor(const std::string& unit, const std::string& format) const {
   UnitBehaviour b;
+  if (format == "app_open") b.expiresAfter = 4 * 3600;  // app-open ads keep longer than the others
   applyUnit(b, defaults_, file, "defaults");
   if (auto it = formats_.find(format); it != formats_.end()) applyUnit(b, it->second, file, "formats." + format);
   if (auto it = units_.find(unit); it != units_.end()) applyUnit(b, it->second, file, "units." + unit);

@@ -48,7 +48,7 @@ struct UnitBehaviour {
   std::vector<std::pair<LoadOutcome, double>> rates;  // used when not empty
   double latency = 0.5;
   double closeAfter = 5;       // seconds a full-screen ad stays before its close button shows
-  double expiresAfter = 3600;  // seconds a loaded full-screen ad can still be shown
+  double expiresAfter = 3600;  // seconds a loaded full-screen ad can still be shown (app-open: 4 hours)
 };
 
 struct AdapterEntry {
