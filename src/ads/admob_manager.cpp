@@ -99,7 +99,7 @@ void admobManager::awake() {
     AdIdsConfig ids = loadAdIds();
     AndroidAdmob_ID = ids.android;
     IosAndroid_ID = ids.ios;
-    testAds_Enable = ids.testAds;
+    testAds_Enable = testAds_Enable || ids.testAds;  // either switch turns the test ads on
   } catch (const DataError& e) {
     engine().log().error(std::string(e.what()) + "; the ad identifiers of the scene are used");
   }

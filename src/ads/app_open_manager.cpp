@@ -19,7 +19,7 @@ void AppOpenAD_Manager::start() {
   try {
     AdIdsConfig ids = loadAdIds();
     Admob_App_Open = ids.appOpenUnit;
-    TestAds = ids.appOpenTestAds;
+    TestAds = TestAds || ids.appOpenTestAds;  // either switch turns the test ad on
   } catch (const DataError& e) {
     engine().log().error(std::string(e.what()) + "; the app-open unit of the scene is used");
   }

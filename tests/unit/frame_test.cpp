@@ -13,6 +13,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "frame/setting_popup.h"
 #include "sound/bg_sound_controller.h"
 #include "sound/sound_manager.h"
 
@@ -221,6 +222,29 @@ TEST_P(ShowIntTest, OverlayShowsTheAdAndCallsBackAtPointThreeSeconds) {
   EXPECT_EQ(calledAt, 18);  // 0.2 + 0.1 s at 60 frames a second
   EXPECT_EQ(hiddenAt, GetParam().hiddenAtFrame);
   EXPECT_EQ(c->calls, std::vector<std::string>{"show_InterstitialAD"});
+}
+
+TEST_F(FrameTest, TheSettingsTogglesPersistAcrossARestart) {
+  engine->loadSceneNow("MainMenu");
+  tick();
+  auto* popup = engine->findObjectOfType<tc::SettingPopup>();
+  ASSERT_NE(popup, nullptr);
+  popup->MusicBtn();   // sound effects off
+  popup->VolumeBtn();  // music off
+  engine.reset();      // the player quits
+
+  engine = std::make_unique<tc::Engine>(tc::EngineConfig{TC_BUILD_ASSETS_DIR, dir, true, 1});
+  engine->loadSceneNow("MainMenu");
+  tick();
+  popup = engine->findObjectOfType<tc::SettingPopup>();
+  EXPECT_EQ(engine->prefs().getInt("Music"), 0);
+  EXPECT_EQ(engine->prefs().getInt("Volume"), 0);
+  EXPECT_EQ(popup->SoundButton->object().get<tc::Image>()->sprite, popup->SoundOff);
+  EXPECT_EQ(popup->MusicButton->object().get<tc::Image>()->sprite, popup->MusicOff);
+  EXPECT_FLOAT_EQ(tc::SoundManager::instance->effectSource->volume, 0);
+  EXPECT_FLOAT_EQ(engine->find("BgSound")->get<tc::AudioSource>()->volume, 0);
+  popup->MusicBtn();
+  EXPECT_FLOAT_EQ(tc::SoundManager::instance->effectSource->volume, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScaledOrNot, ShowIntTest,

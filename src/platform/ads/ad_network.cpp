@@ -227,7 +227,7 @@ void BannerView::show() {
 }
 
 void BannerView::hide() {
-  checkUsable("hide");
+  if (destroyed_) return;  // already gone from the screen
   visible_ = false;
   if (auto net = net_.lock()) net->trace("BannerView.hide", unit_);
 }
