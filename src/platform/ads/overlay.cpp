@@ -1,5 +1,6 @@
 #include "platform/ads/overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,6 +26,18 @@ AdOverlayBox box(float cx, float cy, float w, float h) {
   b.y0 = cy - h / 2;
   b.y1 = cy + h / 2;
   return b;
+}
+
+// Text small enough that its longest line fits the box (about half an em a letter).
+float fitted(const std::string& text, float size, float width) {
+  size_t longest = 0, start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest ? std::min(size, (width - 40) / (0.56f * static_cast<float>(longest))) : size;
 }
 
 bool inside(const AdOverlayBox& b, Vec2 p) { return p.x >= b.x0 && p.x <= b.x1 && p.y >= b.y0 && p.y <= b.y1; }
@@ -88,7 +101,7 @@ std::vector<AdOverlayBox> adOverlay() {
       r.outline = kOutline;
       r.outlineWidth = 5;
       r.text = "TEST AD\n" + b->unit();
-      r.textSize = b->size() == adnet::AdSize::Banner ? 36 : 52;
+      r.textSize = fitted(r.text, b->size() == adnet::AdSize::Banner ? 36 : 52, r.x1 - r.x0);
       r.textColor = kOutline;
       r.button = "banner:" + std::to_string(i);
       out.push_back(r);
@@ -100,7 +113,7 @@ std::vector<AdOverlayBox> adOverlay() {
       card.outline = kOutline;
       card.outlineWidth = 8;
       card.text = "TEST AD\n" + formatTitle(p->format) + "\n" + p->unit;
-      card.textSize = 72;
+      card.textSize = fitted(card.text, 72, card.x1 - card.x0);
       card.textColor = kOutline;
       card.button = "ad";
       out.push_back(card);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads/overlay.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/draw_order.h"
@@ -42,8 +43,37 @@ void Renderer::draw(Engine& engine, int width, int height) {
       case DrawKind::Particles: drawParticles(*static_cast<ParticleEffect*>(d.component)); break;
     }
   }
+  drawAdOverlay(width, height);
   textures_.endFrame();
   texts_.endFrame();
+}
+
+void Renderer::drawAdOverlay(int width, int height) {
+  // Over everything: the ad services' banners, full-screen ad and consent
+  // form, in canvas units of the fitted reference area.
+  float s = std::min(width / kReferenceWidth, height / kReferenceHeight);
+  Affine canvasToPixel{s, 0, 0, -s, width * 0.5f, height * 0.5f};
+  for (const AdOverlayBox& b : adOverlay()) {
+    if (b.fill.a > 0) drawQuad(renderer_, nullptr, canvasToPixel, {b.x0, b.y0, b.x1, b.y1}, {}, toSdlColor(b.fill));
+    if (b.outlineWidth > 0 && b.outline.a > 0) {
+      float w = b.outlineWidth;
+      SDL_Color c = toSdlColor(b.outline);
+      drawQuad(renderer_, nullptr, canvasToPixel, {b.x0, b.y1 - w, b.x1, b.y1}, {}, c);
+      drawQuad(renderer_, nullptr, canvasToPixel, {b.x0, b.y0, b.x1, b.y0 + w}, {}, c);
+      drawQuad(renderer_, nullptr, canvasToPixel, {b.x0, b.y0, b.x0 + w, b.y1}, {}, c);
+      drawQuad(renderer_, nullptr, canvasToPixel, {b.x1 - w, b.y0, b.x1, b.y1}, {}, c);
+    }
+    if (b.text.empty() || b.textSize <= 0) continue;
+    TextLook look;
+    look.pixelSize = std::clamp(static_cast<int>(std::lround(b.textSize * s)), 1, 1000);
+    SDL_Color tc = toSdlColor(b.textColor);
+    look.color = {tc.r, tc.g, tc.b, 255};
+    TextTexture tex = texts_.get(b.text, look);
+    if (!tex.texture) continue;
+    float w = tex.w / s, h = tex.h / s, cx = (b.x0 + b.x1) * 0.5f, cy = (b.y0 + b.y1) * 0.5f;
+    drawQuad(renderer_, tex.texture, canvasToPixel, {cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f}, {},
+             {255, 255, 255, tc.a});
+  }
 }
 
 Affine Renderer::localToPixel(const SceneObject& o) const {

@@ -36,6 +36,7 @@ class Renderer {
   void drawImage(const Image& img);
   void drawText(const Text& t);
   void drawParticles(const ParticleEffect& p);
+  void drawAdOverlay(int width, int height);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;

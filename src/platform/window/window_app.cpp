@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/ads/overlay.h"
 #include "platform/app_services.h"
 #include "platform/audio_mixer.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/ui.h"
 #include "platform/render/capture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/svg_prefetch.h"
@@ -33,6 +35,7 @@ class WindowApp {
  private:
   void installAudio();
   void handle(const SDL_Event& e);
+  bool adsTake(const SDL_Event& e);
   void setFocused(bool on);
   void frame(double dt);
   void followSleepSetting();
@@ -109,7 +112,27 @@ void WindowApp::setFocused(bool on) {
   pacer_->reset();
 }
 
+// A press on what the ad services draw is theirs, and while they cover the
+// game no press reaches it.
+bool WindowApp::adsTake(const SDL_Event& e) {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  float x, y;
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+    x = static_cast<float>(e.button.x);
+    y = static_cast<float>(e.button.y);
+  } else if (e.type == SDL_FINGERDOWN) {
+    x = e.tfinger.x * ww;
+    y = e.tfinger.y * wh;
+  } else {
+    return false;
+  }
+  float s = std::min(ww / kReferenceWidth, wh / kReferenceHeight);
+  return adOverlayPress({(x - ww * 0.5f) / s, (wh * 0.5f - y) / s});
+}
+
 void WindowApp::handle(const SDL_Event& e) {
+  if (adsTake(e)) return;
   if (pointer_->handle(e, engine_.input())) return;
   switch (e.type) {
     case SDL_QUIT: running_ = false; break;

@@ -1,0 +1,371 @@
+// The ad network, consent and analytics services the game runs on: answers
+// come later, on their own thread, as the profile says; state reaches the game
+// only through the hand-off; a full-screen ad pauses the game.
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "ads_fixture.h"
+#include "platform/ads/analytics.h"
+#include "platform/ads/consent.h"
+#include "platform/ads/overlay.h"
+#include "platform/ads/runtime.h"
+#include "platform/app_services.h"
+
+namespace {
+
+using namespace adstest;
+using tc::AdRuntime;
+namespace adnet = tc::adnet;
+namespace consent = tc::consent;
+
+class AdServicesTest : public AdsTest {};
+
+TEST_F(AdServicesTest, CallbacksComeOnTheNetworksThreadAndReachTheGameThroughTheHandOff) {
+  startAds({{"defaults", {{"latency", 0.5}}}});
+  auto view = adnet::BannerView::create("unit/a", adnet::AdSize::Banner, tc::AdPosition::Top);
+  std::thread::id main = std::this_thread::get_id();
+  std::thread::id seen;
+  bool onMainThread = true;
+  int handedAtFrame = -1;
+  view->onLoaded.add([&] {
+    seen = std::this_thread::get_id();
+    onMainThread = AdRuntime::onMainThread();
+    AdRuntime::handOff([&] { handedAtFrame = static_cast<int>(engine->time().frame); });
+  });
+  view->load({});
+  int frames = tickUntil([&] { return handedAtFrame >= 0; });
+  ASSERT_GT(frames, 0);
+  EXPECT_NE(seen, main);
+  EXPECT_FALSE(onMainThread);
+  // Half a second of device time, then one frame for the hand-off.
+  EXPECT_GE(frames, 30);
+  EXPECT_LE(frames, 33);
+}
+
+TEST_F(AdServicesTest, AUnitAnswersItsRequestsInTheProfilesOrderTheLastRepeating) {
+  startAds({{"units", {{"unit/i", {{"latency", 0.1}, {"outcomes", {"no_fill", "load_error", "null", "fill"}}}}}}});
+  struct Answer {
+    bool ad;
+    int code;  // -1: no error
+  };
+  std::vector<Answer> answers;
+  for (int i = 0; i < 5; ++i) {
+    adnet::InterstitialAd::load("unit/i", {}, [&](std::shared_ptr<adnet::InterstitialAd> ad,
+                                                  std::optional<adnet::AdError> e) {
+      AdRuntime::handOff([&answers, has = ad != nullptr, code = e ? e->code : -1] { answers.push_back({has, code}); });
+    });
+  }
+  tickUntil([&] { return answers.size() == 5; }, 60);
+  ASSERT_EQ(answers.size(), 5u);
+  const Answer expected[] = {{false, 3}, {false, 0}, {false, -1}, {true, -1}, {true, -1}};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(answers[i].ad, expected[i].ad);
+    EXPECT_EQ(answers[i].code, expected[i].code);
+  }
+}
+
+// Outcomes drawn by rate: the same seed gives the same answers.
+std::vector<tc::LoadOutcome> drawn(unsigned seed) {
+  tc::AdProfile p = tc::AdProfile::parse({{"defaults", {{"rates", {{"fill", 1}, {"no_fill", 1}}}}}}, "rates");
+  tc::AdRuntime rt(tc::AdServices::simulatedEpoch());
+  adnet::AdNetwork net(rt, p, seed);
+  std::vector<tc::LoadOutcome> out;
+  for (int i = 0; i < 40; ++i) out.push_back(net.decide("u", "banner").outcome);
+  return out;
+}
+
+TEST_F(AdServicesTest, RatesDrawTheSameAnswersForTheSameSeed) {
+  auto a = drawn(7), b = drawn(7), c = drawn(8);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  int fills = static_cast<int>(std::count(a.begin(), a.end(), tc::LoadOutcome::Fill));
+  EXPECT_GT(fills, 5);
+  EXPECT_LT(fills, 35);
+}
+
+TEST_F(AdServicesTest, AFullScreenAdPausesTheGameUntilItsCloseButtonIsPressed) {
+  startAds({{"defaults", {{"latency", 0.2}, {"close_after", 2}}}});
+  std::shared_ptr<adnet::InterstitialAd> ad;
+  adnet::InterstitialAd::load("unit/i", {}, [&](std::shared_ptr<adnet::InterstitialAd> a, std::optional<adnet::AdError>) {
+    AdRuntime::handOff([&ad, a] { ad = a; });
+  });
+  ASSERT_GT(tickUntil([&] { return ad != nullptr; }, 60), 0);
+  bool opened = false, closed = false;
+  ad->onOpened.add([&] { AdRuntime::handOff([&] { opened = true; }); });
+  ad->onClosed.add([&] { AdRuntime::handOff([&] { closed = true; }); });
+  ASSERT_TRUE(ad->canShow());
+  ad->show();
+  EXPECT_FALSE(ad->canShow());
+  EXPECT_EQ(tc::adOverlayFullScreenFormat(), "interstitial");
+  double gameTime = engine->time().unscaledTime;
+  uint64_t frame = engine->time().frame;
+  seconds(1);
+  EXPECT_EQ(engine->time().unscaledTime, gameTime);
+  EXPECT_EQ(engine->time().frame, frame);
+  EXPECT_FALSE(opened);  // handed off, waiting for the game to run
+  EXPECT_TRUE(tc::adOverlayCoversGame());
+  EXPECT_FALSE(services->network().closeFullScreen());  // no close button yet
+  seconds(1.1);
+  EXPECT_TRUE(services->network().closeFullScreen());
+  EXPECT_EQ(tc::adOverlayFullScreenFormat(), "");
+  tick(2);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(closed);
+  EXPECT_GT(engine->time().frame, frame);
+}
+
+TEST_F(AdServicesTest, ShowFailsToOpenForEachReasonAndNothingCoversTheGame) {
+  startAds({{"defaults", {{"latency", 0.1}, {"expires_after", 60}}},
+            {"units", {{"unit/broken", {{"outcomes", {"open_failure"}}}}}}});
+  std::map<std::string, std::shared_ptr<adnet::InterstitialAd>> ads;
+  for (std::string u : {"unit/a", "unit/b", "unit/c", "unit/broken", "unit/other"})
+    adnet::InterstitialAd::load(u, {}, [&ads, u](std::shared_ptr<adnet::InterstitialAd> a, std::optional<adnet::AdError>) {
+      AdRuntime::handOff([&ads, u, a] { ads[u] = a; });
+    });
+  tickUntil([&] { return ads.size() == 5; }, 60);
+  ASSERT_EQ(ads.size(), 5u);
+  std::map<std::string, std::string> failures;
+  for (auto& [u, ad] : ads)
+    ad->onOpenFailed.add([&failures, u = u](const adnet::AdError& e) {
+      AdRuntime::handOff([&failures, u, m = e.message] { failures[u] = m; });
+    });
+  ads["unit/a"]->destroy();
+  ads["unit/a"]->show();
+  ads["unit/broken"]->show();
+  services->runtime().advanceWallClock(std::chrono::seconds(61));
+  ads["unit/c"]->show();
+  tick(3);
+  EXPECT_FALSE(tc::adOverlayCoversGame());
+  services->runtime().advanceWallClock(std::chrono::seconds(-61));
+  ads["unit/b"]->show();  // this one opens
+  ads["unit/other"]->show();
+  seconds(5.1);
+  services->network().closeFullScreen();
+  ads["unit/b"]->show();
+  tick(3);
+  EXPECT_EQ(failures["unit/a"], "The ad was destroyed.");
+  EXPECT_EQ(failures["unit/broken"], "The ad could not be shown.");
+  EXPECT_EQ(failures["unit/c"], "The ad has expired.");
+  EXPECT_EQ(failures["unit/other"], "Another full-screen ad is already showing.");
+  EXPECT_EQ(failures["unit/b"], "The ad has already been shown.");
+}
+
+TEST_F(AdServicesTest, ARewardComesWhenTheCloseButtonShows) {
+  startAds({{"defaults", {{"latency", 0.1}, {"close_after", 3}}}, {"reward", {{"amount", 2.5}, {"type", "gems"}}}});
+  std::shared_ptr<adnet::RewardedAd> ad;
+  adnet::RewardedAd::load("unit/r", {}, [&](std::shared_ptr<adnet::RewardedAd> a, std::optional<adnet::AdError>) {
+    AdRuntime::handOff([&ad, a] { ad = a; });
+  });
+  ASSERT_GT(tickUntil([&] { return ad != nullptr; }, 60), 0);
+  std::optional<adnet::Reward> reward;
+  ad->show([&](const adnet::Reward& r) { AdRuntime::handOff([&reward, r] { reward = r; }); });
+  seconds(2.9);
+  EXPECT_TRUE(services->network().presenting().has_value());
+  EXPECT_FALSE(services->network().presenting()->closable);
+  seconds(0.2);
+  ASSERT_TRUE(services->network().closeFullScreen());
+  tick(2);
+  ASSERT_TRUE(reward.has_value());
+  EXPECT_EQ(reward->amount, 2.5);
+  EXPECT_EQ(reward->type, "gems");
+}
+
+TEST_F(AdServicesTest, BannersAreDrawnAtTheirAnchorsOnlyWhileShownWithAnAd) {
+  startAds({{"defaults", {{"latency", 0.2}}}});
+  auto small = adnet::BannerView::create("unit/small", adnet::AdSize::Banner, tc::AdPosition::TopLeft);
+  auto big = adnet::BannerView::create("unit/big", adnet::AdSize::MediumRectangle, tc::AdPosition::BottomLeft);
+  small->load({});
+  big->load({});
+  small->show();
+  EXPECT_FALSE(tc::adOverlayBannerShown("unit/small"));  // nothing to draw before the ad arrives
+  seconds(0.3);
+  EXPECT_TRUE(tc::adOverlayBannerShown("unit/small"));
+  EXPECT_FALSE(tc::adOverlayBannerShown("unit/big"));  // loaded hidden
+  big->show();
+  big->moveTo(tc::AdPosition::Center);
+  auto boxes = tc::adOverlay();
+  ASSERT_EQ(boxes.size(), 2u);
+  // 320 x 50 dp at the top-left corner, 300 x 250 dp in the middle.
+  EXPECT_FLOAT_EQ(boxes[0].x0, -960);
+  EXPECT_FLOAT_EQ(boxes[0].y1, 540);
+  EXPECT_FLOAT_EQ(boxes[0].x1 - boxes[0].x0, 320 * tc::kCanvasUnitsPerDp);
+  EXPECT_FLOAT_EQ(boxes[1].x0 + boxes[1].x1, 0);
+  EXPECT_FLOAT_EQ(boxes[1].y1 - boxes[1].y0, 250 * tc::kCanvasUnitsPerDp);
+  EXPECT_NE(boxes[0].text.find("TEST AD"), std::string::npos);
+  EXPECT_NE(boxes[0].text.find("unit/small"), std::string::npos);
+  small->hide();
+  EXPECT_FALSE(tc::adOverlayBannerShown("unit/small"));
+  // A press on a banner is the banner's: its page opens and closes.
+  std::vector<std::string> seen;
+  big->onClicked.add([&] { AdRuntime::handOff([&] { seen.push_back("clicked"); }); });
+  big->onOpened.add([&] { AdRuntime::handOff([&] { seen.push_back("opened"); }); });
+  big->onClosed.add([&] { AdRuntime::handOff([&] { seen.push_back("closed"); }); });
+  EXPECT_TRUE(tc::adOverlayPress({0, 0}));
+  EXPECT_FALSE(tc::adOverlayPress({-900, 500}));  // where the hidden banner was
+  tick(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"clicked", "opened", "closed"}));
+}
+
+TEST_F(AdServicesTest, AnAdapterMapComesInTheProfilesOrder) {
+  startAds({{"initialization",
+             {{"latency", 0.1},
+              {"adapters", {{{"class", "b.Second"}, {"ready", false}}, {{"class", "a.First"}, {"ready", true}}}}}}});
+  std::vector<std::pair<std::string, bool>> got;
+  adnet::initialize([&](const adnet::AdapterStatusMap& map) {
+    std::vector<std::pair<std::string, bool>> copy;
+    for (auto& [name, st] : map) copy.push_back({name, st.state == adnet::AdapterState::Ready});
+    AdRuntime::handOff([&got, copy] { got = copy; });
+  });
+  tickUntil([&] { return !got.empty(); }, 30);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{"b.Second", false}, {"a.First", true}}));
+}
+
+TEST_F(AdServicesTest, AnOfflineDeviceGetsNetworkErrors) {
+  startAds({{"network", "unreachable"}});
+  EXPECT_FALSE(engine->app().networkReachable());
+  std::optional<adnet::AdError> error;
+  adnet::AppOpenAd::load("unit/o", {}, [&](std::shared_ptr<adnet::AppOpenAd>, std::optional<adnet::AdError> e) {
+    AdRuntime::handOff([&error, e] { error = e; });
+  });
+  tickUntil([&] { return error.has_value(); }, 60);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, 2);
+}
+
+TEST_F(AdServicesTest, TheWallClockMovesWithTheDeviceAndWhileItIsAway) {
+  startAds(json::object());
+  auto t0 = services->runtime().utcNow();
+  EXPECT_EQ(t0, tc::AdServices::simulatedEpoch());
+  seconds(1);
+  auto t1 = services->runtime().utcNow();
+  EXPECT_NEAR(std::chrono::duration<double>(t1 - t0).count(), 1.0, 1e-6);
+  services->runtime().advanceWallClock(std::chrono::hours(4));
+  EXPECT_NEAR(services->runtime().now(), 1.0, 1e-6);  // no frame ran
+  EXPECT_NEAR(std::chrono::duration<double>(services->runtime().utcNow() - t1).count(), 4 * 3600.0, 1e-6);
+}
+
+struct BadProfile {
+  const char* json;
+  const char* where;
+};
+
+class BadProfileTest : public ::testing::TestWithParam<BadProfile> {};
+
+TEST_P(BadProfileTest, NamesTheKey) {
+  try {
+    tc::AdProfile::parse(nlohmann::json::parse(GetParam().json), "p.json");
+    FAIL() << "accepted " << GetParam().json;
+  } catch (const tc::ProfileError& e) {
+    EXPECT_NE(std::string(e.what()).find("p.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(GetParam().where), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, BadProfileTest,
+    ::testing::Values(BadProfile{R"({"netwrk": "reachable"})", "netwrk"},
+                      BadProfile{R"({"network": "maybe"})", "network"},
+                      BadProfile{R"({"defaults": {"outcomes": ["fills"]}})", "defaults.outcomes"},
+                      BadProfile{R"({"units": {"u/1": {"latency": -1}}})", "units.u/1.latency"},
+                      BadProfile{R"({"formats": {"video": {}}})", "video"},
+                      BadProfile{R"({"defaults": {"rates": {"fill": 0}}})", "defaults.rates"},
+                      BadProfile{R"({"consent": {"status": "maybe"}})", "consent.status"},
+                      BadProfile{R"({"initialization": {"adapters": [{"ready": true}]}})", "initialization.adapters"}));
+
+TEST(AdProfiles, TheShippedAndFixtureProfilesParse) {
+  namespace fs = std::filesystem;
+  int n = 0;
+  for (fs::path dir : {fs::path(TC_BUILD_ASSETS_DIR) / "config/ads_profiles", fs::path(TC_TEST_FIXTURES) / "ads"})
+    for (auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".json") {
+        SCOPED_TRACE(e.path().string());
+        EXPECT_NO_THROW(tc::AdProfile::load(e.path().string()));
+        ++n;
+      }
+  EXPECT_GE(n, 3);
+}
+
+// ---- analytics --------------------------------------------------------------
+
+TEST_F(AdServicesTest, EventsAreAppendedAsJsonLinesWithTheirNamesUnchanged) {
+  startAds(json::object());
+  const std::string odd = "Interstitial ad paid 1500 USD. {0} \"quoted\"";
+  tc::Analytics::logEvent("first");
+  std::thread([&] { tc::Analytics::logEvent(odd); }).join();  // from another thread: written in the next frame
+  EXPECT_EQ(events, (std::vector<std::string>{"first"}));
+  tick();
+  EXPECT_EQ(events, (std::vector<std::string>{"first", odd}));
+  std::ifstream in(dir + "/events.jsonl");
+  std::vector<nlohmann::json> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1]["name"], odd);
+  EXPECT_EQ(lines[0]["time"], "2025-01-01T08:00:00.000Z");
+}
+
+// ---- consent ------------------------------------------------------------------
+
+TEST_F(AdServicesTest, TheConsentAnswerIsKeptInTheDataDirForTheNextRun) {
+  startAds({{"consent", {{"status", "required"}, {"latency", 0.1}}}});
+  std::optional<std::optional<consent::FormError>> updated;
+  consent::ConsentInformation::update({}, [&](std::optional<consent::FormError> e) {
+    AdRuntime::handOff([&updated, e] { updated = e; });
+  });
+  tickUntil([&] { return updated.has_value(); }, 30);
+  EXPECT_EQ(consent::ConsentInformation::consentStatus(), consent::ConsentStatus::Required);
+  std::shared_ptr<consent::ConsentForm> form;
+  consent::ConsentForm::load([&](std::shared_ptr<consent::ConsentForm> f, std::optional<consent::FormError>) {
+    AdRuntime::handOff([&form, f] { form = f; });
+  });
+  tickUntil([&] { return form != nullptr; }, 30);
+  ASSERT_NE(form, nullptr);
+  bool dismissed = false;
+  form->show([&](std::optional<consent::FormError>) { AdRuntime::handOff([&] { dismissed = true; }); });
+  EXPECT_TRUE(tc::adOverlayConsentFormShown());
+  EXPECT_TRUE(tc::adOverlayPress({-270, -190}));  // the "Consent" button
+  tick(2);
+  EXPECT_TRUE(dismissed);
+  EXPECT_EQ(consent::ConsentInformation::consentStatus(), consent::ConsentStatus::Obtained);
+
+  // The next run, on the same data dir.
+  services.reset();
+  startAds({{"consent", {{"status", "required"}, {"latency", 0.1}}}});
+  EXPECT_EQ(services->consent().storedAnswer(), "consent");
+  updated.reset();
+  consent::ConsentInformation::update({}, [&](std::optional<consent::FormError> e) {
+    AdRuntime::handOff([&updated, e] { updated = e; });
+  });
+  tickUntil([&] { return updated.has_value(); }, 30);
+  EXPECT_EQ(consent::ConsentInformation::consentStatus(), consent::ConsentStatus::Obtained);
+}
+
+struct Geography {
+  consent::DebugGeography debug;
+  bool listed;
+  consent::ConsentStatus expected;
+};
+
+class ConsentGeographyTest : public AdsTest, public ::testing::WithParamInterface<Geography> {};
+
+TEST_P(ConsentGeographyTest, TheDebugGeographyCountsOnlyOnAListedTestDevice) {
+  startAds({{"consent", {{"status", "not_required"}, {"latency", 0.1}}}});
+  consent::ConsentRequestParameters p;
+  p.debugSettings.debugGeography = GetParam().debug;
+  if (GetParam().listed) p.debugSettings.testDeviceHashedIds = {consent::ConsentService::kDeviceHashedId};
+  bool done = false;
+  consent::ConsentInformation::update(p, [&](std::optional<consent::FormError>) { AdRuntime::handOff([&] { done = true; }); });
+  tickUntil([&] { return done; }, 30);
+  EXPECT_EQ(consent::ConsentInformation::consentStatus(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Consent, ConsentGeographyTest,
+    ::testing::Values(Geography{consent::DebugGeography::EEA, false, consent::ConsentStatus::NotRequired},
+                      Geography{consent::DebugGeography::EEA, true, consent::ConsentStatus::Required},
+                      Geography{consent::DebugGeography::NotEEA, true, consent::ConsentStatus::NotRequired},
+                      Geography{consent::DebugGeography::Disabled, true, consent::ConsentStatus::NotRequired}));
+
+}  // namespace
