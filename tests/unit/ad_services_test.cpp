@@ -12,6 +12,7 @@
 #include "platform/ads/overlay.h"
 #include "platform/ads/runtime.h"
 #include "platform/app_services.h"
+#include "platform/headless/script.h"
 
 namespace {
 
@@ -367,5 +368,50 @@ INSTANTIATE_TEST_SUITE_P(
                       Geography{consent::DebugGeography::EEA, true, consent::ConsentStatus::Required},
                       Geography{consent::DebugGeography::NotEEA, true, consent::ConsentStatus::NotRequired},
                       Geography{consent::DebugGeography::Disabled, true, consent::ConsentStatus::NotRequired}));
+
+}  // namespace
+
+// ---- the script language's ad commands -------------------------------------------
+
+namespace {
+
+struct ScriptLine {
+  const char* text;
+  bool ok;
+};
+
+class AdScriptLineTest : public ::testing::TestWithParam<ScriptLine> {};
+
+TEST_P(AdScriptLineTest, Parses) {
+  if (GetParam().ok)
+    EXPECT_NO_THROW(tc::script::parse(GetParam().text, "t.tcs")) << GetParam().text;
+  else
+    EXPECT_THROW(tc::script::parse(GetParam().text, "t.tcs"), tc::script::SyntaxError) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, AdScriptLineTest,
+    ::testing::Values(ScriptLine{"close-ad", true}, ScriptLine{"close-ad now", false},
+                      ScriptLine{"consent-form consent", true}, ScriptLine{"consent-form no-consent", true},
+                      ScriptLine{"consent-form dismiss", true}, ScriptLine{"consent-form yes", false},
+                      ScriptLine{"clock forward 14400", true}, ScriptLine{"clock back 3", false},
+                      ScriptLine{"set-pref \"RemoveAds\" 1", true}, ScriptLine{"set-pref \"Name\" \"x\"", true},
+                      ScriptLine{"set-pref \"RemoveAds\" one", false},
+                      ScriptLine{"expect ad-shown \"interstitial\"", true},
+                      ScriptLine{"wait-until banner-shown \"unit/a\" within 2", true},
+                      ScriptLine{"expect not consent-form-shown", true},
+                      ScriptLine{"expect ad-calls \"ShowInterstitial\" == 2", true},
+                      ScriptLine{"expect ad-calls \"network\" \"consent.update\" == 1", true},
+                      ScriptLine{"expect ad-calls \"network\" \"consent.update\"", false}));
+
+TEST(AdScript, AnAdCallWithoutALayerIsTheFacades) {
+  auto cmds = tc::script::parse("expect ad-calls \"showBanner\" == 1\nexpect ad-calls \"network\" \"initialize\" == 0",
+                                "t.tcs");
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].pred->value, "facade");
+  EXPECT_EQ(cmds[0].pred->text, "showBanner");
+  EXPECT_EQ(cmds[1].pred->value, "network");
+  EXPECT_EQ(cmds[1].pred->text, "initialize");
+}
 
 }  // namespace

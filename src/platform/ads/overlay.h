@@ -23,8 +23,8 @@ namespace tc {
 
 struct AdOverlayBox {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // canvas units, y up
-  Color fill;
-  Color outline;
+  Color fill = Color::clear();
+  Color outline = Color::clear();
   float outlineWidth = 0;
   std::string text;
   float textSize = 0;
