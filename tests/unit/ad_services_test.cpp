@@ -109,8 +109,10 @@ TEST_F(AdServicesTest, AFullScreenAdPausesTheGameUntilItsCloseButtonIsPressed) {
   EXPECT_FALSE(opened);  // handed off, waiting for the game to run
   EXPECT_TRUE(tc::adOverlayCoversGame());
   EXPECT_FALSE(services->network().closeFullScreen());  // no close button yet
+  EXPECT_TRUE(tc::adOverlayPress({680, 360}));  // taken by the ad, though its close button is not there yet
+  EXPECT_EQ(tc::adOverlayFullScreenFormat(), "interstitial");
   seconds(1.1);
-  EXPECT_TRUE(services->network().closeFullScreen());
+  EXPECT_TRUE(tc::adOverlayPress({680, 360}));  // the close button
   EXPECT_EQ(tc::adOverlayFullScreenFormat(), "");
   tick(2);
   EXPECT_TRUE(opened);
@@ -274,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadProfile{R"({"formats": {"video": {}}})", "video"},
                       BadProfile{R"({"defaults": {"rates": {"fill": 0}}})", "defaults.rates"},
                       BadProfile{R"({"consent": {"status": "maybe"}})", "consent.status"},
-                      BadProfile{R"({"initialization": {"adapters": [{"ready": true}]}})", "initialization.adapters"}));
+                      BadProfile{R"({"initialization": {"adapters": [{"ready": true}]}})", "initialization.adapters"},
+                      BadProfile{R"({"initialization": {"adapters": [{"class": "a", "ready": "yes"}]}})", "boolean"}));
 
 TEST(AdProfiles, TheShippedAndFixtureProfilesParse) {
   namespace fs = std::filesystem;

@@ -108,6 +108,15 @@ UnitBehaviour AdProfile::behaviourFor(const std::string& unit, const std::string
 }
 
 AdProfile AdProfile::parse(const json& data, const std::string& file) {
+  try {
+    return parseChecked(data, file);
+  } catch (const json::exception& e) {
+    // A value of the wrong kind somewhere the checks above do not look.
+    throw ProfileError(file + ": " + e.what());
+  }
+}
+
+AdProfile AdProfile::parseChecked(const json& data, const std::string& file) {
   AdProfile p;
   p.file = file;
   onlyKeys(data, {"comment", "network", "initialization", "defaults", "formats", "units", "reward", "paid", "consent"},

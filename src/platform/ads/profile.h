@@ -85,6 +85,7 @@ struct AdProfile {
   static AdProfile load(const std::string& path);
 
  private:
+  static AdProfile parseChecked(const nlohmann::json& data, const std::string& file);
   nlohmann::json defaults_ = nlohmann::json::object();
   std::map<std::string, nlohmann::json> formats_, units_;
 };

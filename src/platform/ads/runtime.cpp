@@ -60,6 +60,7 @@ bool AdRuntime::frame(double dt) {
 
 bool AdRuntime::frameImpl(double dt) {
   bool covered = paused();
+  bool idle = false;
   std::vector<std::function<void()>> mainWork, handed;
   {
     std::unique_lock lk(m_);
@@ -70,8 +71,12 @@ bool AdRuntime::frameImpl(double dt) {
     if (!covered) handed.swap(handOff_);
     now_ += dt;
     ++epoch_;
+    // Most frames nothing is due: the thread is caught up at once, and waking
+    // it (two context switches a frame) would cost more than the frame itself.
+    idle = nextDue() == kNone;
+    if (idle) doneEpoch_ = epoch_;
   }
-  wake_.notify_all();
+  if (!idle) wake_.notify_all();
   for (auto& fn : mainWork) fn();
   for (auto& fn : handed) {
     try {
