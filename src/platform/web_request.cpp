@@ -53,10 +53,53 @@ class WebRequestPump : public Component {
   }
 };
 
+// The picture's format and size from its header: PNG (IHDR) or JPEG (the
+// first start-of-frame marker). False for anything else.
+bool pictureHeader(const std::string& b, const char*& type, long& w, long& h) {
+  auto u8 = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
+  auto be16 = [&](size_t i) { return (u8(i) << 8) | u8(i + 1); };
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && b.compare(12, 4, "IHDR") == 0) {
+    type = "PNG";
+    w = (static_cast<long>(be16(16)) << 16) | be16(18);
+    h = (static_cast<long>(be16(20)) << 16) | be16(22);
+    return true;
+  }
+  if (b.size() >= 4 && u8(0) == 0xFF && u8(1) == 0xD8) {
+    size_t i = 2;
+    while (i + 9 < b.size()) {
+      if (u8(i) != 0xFF) return false;
+      unsigned m = u8(i + 1);
+      if (m == 0xFF) {
+        ++i;
+        continue;
+      }
+      if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+        type = "JPG";
+        h = be16(i + 5);
+        w = be16(i + 7);
+        return true;
+      }
+      i += 2 + be16(i + 2);
+    }
+  }
+  return false;
+}
+
 // Decoded on the main thread: SDL_image keeps unguarded global state.
-std::shared_ptr<SDL_Surface> decodePicture(const std::string& bytes, std::string& error) {
+std::shared_ptr<SDL_Surface> decodePicture(const std::string& bytes, long maxSide, std::string& error) {
   if (bytes.empty()) {
     error = "not a picture (empty body)";
+    return {};
+  }
+  const char* type = nullptr;
+  long w = 0, h = 0;
+  if (!pictureHeader(bytes, type, w, h)) {
+    error = "not a picture (neither PNG nor JPEG)";
+    return {};
+  }
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+    error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " is over the limit of " +
+            std::to_string(maxSide);
     return {};
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -64,7 +107,7 @@ std::shared_ptr<SDL_Surface> decodePicture(const std::string& bytes, std::string
     error = std::string("not a picture (") + SDL_GetError() + ")";
     return {};
   }
-  SDL_Surface* raw = IMG_Load_RW(rw, 1);
+  SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
   if (!raw) {
     error = std::string("not a picture (") + IMG_GetError() + ")";
     return {};
@@ -107,7 +150,8 @@ WebLimits WebLimits::fromConfig(Assets& assets, Log& log) {
                       {"totalTimeoutMs", &l.totalTimeoutMs, 1},
                       {"maxRedirects", &l.maxRedirects, 0},
                       {"maxTextBytes", &l.maxTextBytes, 1},
-                      {"maxImageBytes", &l.maxImageBytes, 1}};
+                      {"maxImageBytes", &l.maxImageBytes, 1},
+                      {"maxImageSide", &l.maxImageSide, 1}};
   for (auto& [name, value] : cfg->items()) {
     if (name == "comment") continue;
     const Key* key = nullptr;
@@ -317,7 +361,7 @@ void WebRequests::drain() {
     waiting_.erase(it);
     if (!s) continue;
     if (f.ok && s->kind == WebRequest::Kind::Texture) {
-      std::shared_ptr<SDL_Surface> pixels = decodePicture(f.body, f.error);
+      std::shared_ptr<SDL_Surface> pixels = decodePicture(f.body, limits_.maxImageSide, f.error);
       if (pixels)
         s->texture = assets_.addRuntimeSprite("web/" + std::to_string(f.id), std::move(pixels));
       else

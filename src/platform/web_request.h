@@ -41,6 +41,9 @@ struct WebLimits {
   long maxRedirects = 5;
   long maxTextBytes = 64 * 1024;
   long maxImageBytes = 2 * 1024 * 1024;
+  // Pictures are PNG or JPEG no wider or taller than this, checked in their
+  // header before any pixels are decoded (a small file can claim a huge picture).
+  long maxImageSide = 2048;
 
   // assets/config/web.json: keys as the members above. An absent file or key
   // keeps the default; a value that is not a whole number in range costs one

@@ -59,6 +59,15 @@ class WebRequestTest : public WebTest {
     h.Get("/hello", [](auto&, auto& res) { res.set_content("hi there", "text/plain"); });
     h.Get("/tile.png", [this](auto&, auto& res) { res.set_content(png, "image/png"); });
     h.Get("/not-image", [](auto&, auto& res) { res.set_content("hello, not a picture", "image/png"); });
+    // A few bytes that claim a 60000 x 60000 picture.
+    h.Get("/huge-png", [](auto&, auto& res) {
+      std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0", 29);
+      res.set_content(png + std::string(64, '\0'), "image/png");
+    });
+    // SDL_image reads SVG too, but a picture from the web must be PNG or JPEG.
+    h.Get("/picture.svg", [](auto&, auto& res) {
+      res.set_content("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>", "image/svg+xml");
+    });
     h.Get("/empty", [](auto&, auto& res) { res.set_content("", "image/png"); });
     h.Get("/text-1024", [](auto&, auto& res) { res.set_content(std::string(1024, 'a'), "text/plain"); });
     h.Get("/text-1025", [](auto&, auto& res) { res.set_content(std::string(1025, 'a'), "text/plain"); });
@@ -193,6 +202,8 @@ TEST_F(WebRequestTest, EveryFailureIsANetworkErrorWithOneLogLine) {
       {"picture over the cap", WebRequest::Kind::Texture, server.url("/image-big"), "over the cap of 65536 bytes"},
       {"bytes that are not a picture", WebRequest::Kind::Texture, server.url("/not-image"), "not a picture"},
       {"empty picture", WebRequest::Kind::Texture, server.url("/empty"), "not a picture"},
+      {"picture claiming a huge size", WebRequest::Kind::Texture, server.url("/huge-png"), "over the limit of 2048"},
+      {"picture in another format", WebRequest::Kind::Texture, server.url("/picture.svg"), "neither PNG nor JPEG"},
       {"redirect loop", WebRequest::Kind::Text, server.url("/loop"), "more than 5 redirects"},
       {"redirect to a file", WebRequest::Kind::Text, server.url("/to-file"), "only http and https"},
       {"file address", WebRequest::Kind::Text, "file:///etc/hostname", "only http and https"},
