@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -42,8 +43,17 @@ const nlohmann::ordered_json& Assets::sceneData(const std::string& name) {
     if (!data["sameAs"].is_string() || data.size() != 1)
       throw DataError(path + ": \"sameAs\" must be the only key and name a scene");
     std::string other = data["sameAs"].get<std::string>();
-    if (other == name) throw DataError(path + ": a scene cannot be the same as itself");
-    return scenes_[name] = sceneData(other);
+    if (other == name || std::find(resolving_.begin(), resolving_.end(), other) != resolving_.end())
+      throw DataError(path + ": \"sameAs\" goes round in a circle back to \"" + other + "\"");
+    resolving_.push_back(name);
+    try {
+      const nlohmann::ordered_json& target = sceneData(other);
+      resolving_.pop_back();
+      return scenes_[name] = target;
+    } catch (...) {
+      resolving_.pop_back();
+      throw;
+    }
   }
   return scenes_[name] = std::move(data);
 }

@@ -66,6 +66,7 @@ class Assets {
   std::map<std::string, std::unique_ptr<AnimationClip>> clips_;
   std::map<std::string, std::unique_ptr<AudioClip>> audio_;
   std::vector<std::string> layers_;
+  std::vector<std::string> resolving_;  // scenes being read, to catch "sameAs" cycles
   bool layersLoaded_ = false;
 };
 

@@ -391,3 +391,22 @@ TEST_F(SceneLoaderTest, InstantiateCopiesALiveObjectWithItsState) {
 }
 
 }  // namespace
+
+namespace {
+
+class SceneAliasTest : public SceneLoaderTest {};
+
+TEST_F(SceneAliasTest, ASceneMayBeAnotherUnderASecondName) {
+  eng().loadSceneNow("kitchen_again");
+  EXPECT_EQ(eng().sceneLoadError(), "");
+  EXPECT_EQ(eng().sceneName(), "kitchen_again");
+  EXPECT_GT(eng().objectCount(), 0u);
+}
+
+TEST_F(SceneAliasTest, AliasesThatGoRoundInACircleAreAnError) {
+  eng().loadSceneNow("loop_a");
+  EXPECT_NE(eng().sceneLoadError().find("goes round in a circle"), std::string::npos) << eng().sceneLoadError();
+  EXPECT_EQ(eng().objectCount(), 0u);
+}
+
+}  // namespace
