@@ -108,6 +108,9 @@ void Renderer::drawImage(const Image& img) {
   }
   Color c = img.color;
   c.a *= groupAlphaOf(o);
+  // A button that cannot be pressed now looks faded, so a child does not try it.
+  if (const Button* b = o.get<Button>(); b && b->enabled() && !b->isInteractable())
+    c = c * Color{0.78f, 0.78f, 0.78f, 0.5f};
   SDL_Color color = toSdlColor(c);
   if (color.a == 0) return;
   Affine m = localToPixel(o);
