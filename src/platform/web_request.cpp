@@ -53,6 +53,21 @@ class WebRequestPump : public Component {
   }
 };
 
+}  // namespace
+
+// An address as it may be written to a log: a user name or password in it is hidden.
+std::string addressForLog(const std::string& url) {
+  size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  size_t hostStart = scheme + 3;
+  size_t hostEnd = url.find_first_of("/?#", hostStart);
+  size_t at = url.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd);
+  if (at == std::string::npos || at < hostStart) return url;
+  return url.substr(0, hostStart) + "***@" + url.substr(at + 1);
+}
+
+namespace {
+
 // The picture's format and size from its header: PNG (IHDR) or JPEG (the
 // first start-of-frame marker). False for anything else.
 bool pictureHeader(const std::string& b, const char*& type, long& w, long& h) {
@@ -331,7 +346,7 @@ void WebRequests::submit(const std::shared_ptr<State>& s) {
   if (stopped) {
     s->done = s->networkError = true;
     s->error = "web requests are shut down";
-    log_.debug("web request failed: " + s->url + ": " + s->error);
+    log_.debug("web request failed: " + addressForLog(s->url) + ": " + s->error);
     return;
   }
   waiting_[s->id] = s;
@@ -373,7 +388,7 @@ void WebRequests::drain() {
     s->networkError = !f.ok;
     s->error = f.error;
     s->done = true;
-    if (!f.ok) log_.debug("web request failed: " + s->url + ": " + f.error);
+    if (!f.ok) log_.debug("web request failed: " + addressForLog(s->url) + ": " + f.error);
   }
 }
 

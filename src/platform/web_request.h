@@ -51,6 +51,9 @@ struct WebLimits {
   static WebLimits fromConfig(Assets& assets, Log& log);
 };
 
+// An address as it may be written to a log: a user name or password in it is hidden.
+std::string addressForLog(const std::string& url);
+
 namespace web_detail {
 struct State;
 }

@@ -366,3 +366,22 @@ TEST_F(WebRequestTest, TheServiceLivesOnAHiddenPersistentObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddressForLog, HidesCredentialsAndLeavesOtherAddressesAlone) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"http://user:secret@127.0.0.1:8080/a.png", "http://***@127.0.0.1:8080/a.png"},
+      {"https://token@example.invalid/x?y=1", "https://***@example.invalid/x?y=1"},
+      {"http://127.0.0.1:8080/path@with-at", "http://127.0.0.1:8080/path@with-at"},
+      {"http://127.0.0.1/", "http://127.0.0.1/"},
+      {"not a url", "not a url"},
+      {"", ""},
+  };
+  for (auto& c : cases) EXPECT_EQ(tc::addressForLog(c.in), c.out) << c.in;
+}
+
+}  // namespace
