@@ -42,7 +42,7 @@ void Loading::bind(ClassBuilder<Loading>& c) {
 }
 
 void home::Home() {
-  if (SoundManager* s = sounds()) s->playCheer(1);
+  if (SoundManager::instance) sounds().playCheer(1);
   Loading::LoadingScene("MainMenu");
 }
 

@@ -49,7 +49,7 @@ void _1MainMenu::PlayBtnPress() {
   if (gm.ForUI) return;
   selectParticle->object().setActive(true);
   gm.ForUI = true;
-  sounds()->PlayEffect(sounds()->LetsPlay);
+  sounds().PlayEffect(sounds().LetsPlay);
   StartCoroutine(forLoadingScene());
 }
 
@@ -71,17 +71,17 @@ std::string _1MainMenu::storePageUrl() {
 }
 
 void _1MainMenu::RateUs() {
-  sounds()->PlayEffect(sounds()->SelectClick);
+  sounds().PlayEffect(sounds().SelectClick);
   engine().app().openUrl(storePageUrl());
 }
 
 void _1MainMenu::Link(const std::string& Url) {
-  sounds()->PlayEffect(sounds()->SelectClick);
+  sounds().PlayEffect(sounds().SelectClick);
   engine().app().openUrl(Url);
 }
 
 void _1MainMenu::bg_btnWork() {
-  sounds()->PlayEffect(sounds()->SelectClick);
+  sounds().PlayEffect(sounds().SelectClick);
   if (a == 0) {
     single_bg->sprite = bgs.at(0);
     a = 1;

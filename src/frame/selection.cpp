@@ -14,7 +14,7 @@ const char* kDishScenes[] = {"burgerScene", "CakeScene", "IceCream", "PizzaScene
 
 void SelectionManager::nextScene(int i) {
   if (i < 0 || i > 3) return;
-  sounds()->PlayEffect(sounds()->buttonClick);
+  sounds().PlayEffect(sounds().buttonClick);
   GameManager::Instance().SelectedCharater = i;
   Delay(kDishScenes[i]);
   if (auto* p = characters.at(0)->child(0)->get<ParticleEffect>()) p->play();
@@ -30,11 +30,11 @@ Routine SelectionManager::DelayCalling(float time, std::function<void()> action)
 }
 
 void SelectionManager::backHome() {
-  sounds()->PlayEffect(sounds()->SelectClick);
+  sounds().PlayEffect(sounds().SelectClick);
   Loading::LoadingScene("MainMenu");
 }
 
-void SelectionManager::nextSceneForCharacter() { sounds()->PlayEffect(sounds()->buttonClick); }
+void SelectionManager::nextSceneForCharacter() { sounds().PlayEffect(sounds().buttonClick); }
 
 void SelectionManager::bind(ClassBuilder<SelectionManager>& c) {
   c.field("characters", &SelectionManager::characters);
@@ -55,7 +55,7 @@ void modelSelection::Movenext(bool moveNext) {
       back->interactable = true;
       return;
     }
-    sounds()->PlayEffect(sounds()->SelectClick);
+    sounds().PlayEffect(sounds().SelectClick);
     tween::localMove(selection[counter].get(), {1751, 77, 0}, 0.5f).setEase(Ease::Linear);
     tween::localMove(selection[counter + 1].get(), {0, -144, 0}, 0.5f).setEase(Ease::Linear).onComplete([self] {
       if (!self) return;
@@ -69,7 +69,7 @@ void modelSelection::Movenext(bool moveNext) {
       next->interactable = true;
       return;
     }
-    sounds()->PlayEffect(sounds()->SelectClick);
+    sounds().PlayEffect(sounds().SelectClick);
     tween::localMove(selection[counter].get(), {-1751, 77, 0}, 0.5f).setEase(Ease::Linear);
     tween::localMove(selection[counter - 1].get(), {0, -144, 0}, 0.5f).setEase(Ease::Linear).onComplete([self] {
       if (!self) return;

@@ -15,8 +15,8 @@ void showSprite(Button& b, const Sprite* s) {
 }  // namespace
 
 void SettingPopup::setEffectVolumes(float v) {
-  sounds()->effectSource->setVolume(v);
-  sounds()->loopSource->setVolume(v);
+  sounds().effectSource->setVolume(v);
+  sounds().loopSource->setVolume(v);
 }
 
 void SettingPopup::setMusicVolume(float v) {
@@ -37,11 +37,11 @@ void SettingPopup::start() {
     if (prefs.getInt("Music") == 1) {
       setEffectVolumes(1);
       showSprite(*SoundButton, SoundOn);
-      sounds()->PlayExtraSounds();
+      sounds().PlayExtraSounds();
     } else {
       setEffectVolumes(0);
       showSprite(*SoundButton, SoundOff);
-      sounds()->StopExtraSounds();
+      sounds().StopExtraSounds();
     }
     if (prefs.getInt("Volume") == 1) {
       setMusicVolume(0.8f);
@@ -65,24 +65,24 @@ void SettingPopup::settingPanelOpen() {
   if (gm.ForUI) return;
   ads::bigBanner_bottomLeft();
   SettingPanelPopup->setActive(true);
-  sounds()->PlayEffect(sounds()->buttonClick);
-  sounds()->loopSource->setVolume(0);
+  sounds().PlayEffect(sounds().buttonClick);
+  sounds().loopSource->setVolume(0);
   gm.ForUI = true;
   SettingCloseButton->object().setActive(true);
-  sounds()->StopExtraSounds();
+  sounds().StopExtraSounds();
   engine().setTimeScale(0);
 }
 
 void SettingPopup::settingPanelClose() {
-  sounds()->PlayEffect(sounds()->buttonClick);
+  sounds().PlayEffect(sounds().buttonClick);
   ads::hide_bigBanner();
   ads::ShowInterstitial();
   if (engine().prefs().getInt("Music") == 1) {
-    sounds()->loopSource->setVolume(1);
-    sounds()->PlayExtraSounds();
+    sounds().loopSource->setVolume(1);
+    sounds().PlayExtraSounds();
   } else {
-    sounds()->loopSource->setVolume(0);
-    sounds()->StopExtraSounds();
+    sounds().loopSource->setVolume(0);
+    sounds().StopExtraSounds();
   }
   GameManager::Instance().ForUI = false;
   SettingPanelPopup->setActive(false);
@@ -91,7 +91,7 @@ void SettingPopup::settingPanelClose() {
 }
 
 void SettingPopup::MusicBtn() {
-  sounds()->PlayEffect(sounds()->buttonClick);
+  sounds().PlayEffect(sounds().buttonClick);
   Prefs& prefs = engine().prefs();
   if (prefs.getInt("Music") == 1) {
     prefs.setInt("Music", 0);
@@ -105,7 +105,7 @@ void SettingPopup::MusicBtn() {
 }
 
 void SettingPopup::VolumeBtn() {
-  sounds()->PlayEffect(sounds()->buttonClick);
+  sounds().PlayEffect(sounds().buttonClick);
   Prefs& prefs = engine().prefs();
   if (prefs.getInt("Volume") == 1) {
     prefs.setInt("Volume", 0);
@@ -119,7 +119,7 @@ void SettingPopup::VolumeBtn() {
 }
 
 void SettingPopup::HomeBtn() {
-  sounds()->PlayEffect(sounds()->buttonClick);
+  sounds().PlayEffect(sounds().buttonClick);
   engine().setTimeScale(1);
   GameManager::Instance().ForUI = false;
   Invoke("waitingforSound", 0.25f);
@@ -131,7 +131,7 @@ void SettingPopup::waitingforSound() {
 }
 
 void SettingPopup::BackBtnPress() {
-  sounds()->PlayEffect(sounds()->buttonClick);
+  sounds().PlayEffect(sounds().buttonClick);
   GameManager::Instance().ForUI = false;
   engine().loadScene(1);
 }

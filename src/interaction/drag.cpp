@@ -150,7 +150,7 @@ void Drag::start() {
   if (Animator* a = object().get<Animator>()) a->setEnabled(true);
 }
 
-void Drag::pressSound() { sounds()->PlayEffect(sounds()->SelectClick); }
+void Drag::pressSound() { sounds().PlayEffect(sounds().SelectClick); }
 
 void Drag::pressCase() {
   if (spoon) spoonPress();

@@ -6,13 +6,6 @@
 
 namespace tc::kit {
 
-namespace {
-SoundManager& sm() {
-  if (!SoundManager::instance) throw MissingReference("no sound service in this scene");
-  return *SoundManager::instance;
-}
-}  // namespace
-
 Tween slide(SceneObject* o, float x, float delay) {
   if (!o) throw MissingReference("slide of an empty reference");
   o->setActive(true);
@@ -27,12 +20,12 @@ Tween slideInAndPoint(SceneObject* o, float x, SceneObject* hand, float delay) {
   });
 }
 
-void cheer(int k) { sm().playCheer(k); }
-void loopCheer(int k) { sm().loopCheer(k); }
-void stopLoop() { sm().StopLoop(); }
-void click() { sm().PlayEffect(sm().buttonClick); }
-void selectClick() { sm().PlayEffect(sm().SelectClick); }
-void hit() { sm().PlayEffect(sm().hitPSEffect); }
+void cheer(int k) { sounds().playCheer(k); }
+void loopCheer(int k) { sounds().loopCheer(k); }
+void stopLoop() { sounds().StopLoop(); }
+void click() { sounds().PlayEffect(sounds().buttonClick); }
+void selectClick() { sounds().PlayEffect(sounds().SelectClick); }
+void hit() { sounds().PlayEffect(sounds().hitPSEffect); }
 
 void starBurst(SceneObject* templ, SceneObject* at) {
   if (!templ || !at) throw MissingReference("star burst without a template or a target");

@@ -5,16 +5,12 @@
 namespace tc {
 
 namespace {
-SoundManager& sm() {
-  if (!SoundManager::instance) throw MissingReference("no sound service in this scene");
-  return *SoundManager::instance;
-}
-void one(int k) { sm().playCheer(k); }
-void loop(int k) { sm().loopCheer(k); }
+void one(int k) { sounds().playCheer(k); }
+void loop(int k) { sounds().loopCheer(k); }
 }  // namespace
 
 void Sound::pouringLiQuid() { one(2); }
-void Sound::Selection() { sm().PlayEffect(sm().SelectClick); }
+void Sound::Selection() { sounds().PlayEffect(sounds().SelectClick); }
 void Sound::copVeg() { one(6); }
 void Sound::addSugar() { one(1); }
 void Sound::addOil() { one(2); }
@@ -22,11 +18,11 @@ void Sound::addFlour() { one(3); }
 void Sound::addEgg() { one(4); }
 void Sound::drop() { one(7); }
 void Sound::grinder() { loop(10); }
-void Sound::grinderStop() { sm().StopLoop(); }
+void Sound::grinderStop() { sounds().StopLoop(); }
 void Sound::creamDrop() { one(14); }
 void Sound::adsalt() { one(7); }
 void Sound::blend() { loop(8); }
-void Sound::Stop_blend() { sm().StopLoop(); }
+void Sound::Stop_blend() { sounds().StopLoop(); }
 void Sound::frying() { one(9); }
 void Sound::ata() { one(10); }
 void Sound::liquid() { one(11); }
@@ -34,7 +30,7 @@ void Sound::dinggg() { one(12); }
 void Sound::ketchup() { one(13); }
 void Sound::chop() { one(15); }
 void Sound::cheese() { loop(16); }
-void Sound::Stop_cheese() { sm().StopLoop(); }
+void Sound::Stop_cheese() { sounds().StopLoop(); }
 void Sound::eat() { one(24); }
 
 void Sound::bind(ClassBuilder<Sound>& c) {
@@ -71,7 +67,7 @@ void SoundForIceCream::drop() { one(12); }
 void SoundForIceCream::grinder() { loop(5); }
 void SoundForIceCream::ketchup() { one(10); }
 void SoundForIceCream::buttCubes() { one(7); }
-void SoundForIceCream::grinderStop() { sm().StopLoop(); }
+void SoundForIceCream::grinderStop() { sounds().StopLoop(); }
 
 void SoundForIceCream::bind(ClassBuilder<SoundForIceCream>& c) {
   c.method("addSugar", &SoundForIceCream::addSugar)

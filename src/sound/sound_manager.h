@@ -53,7 +53,11 @@ class SoundManager : public Behaviour {
   static void bind(ClassBuilder<SoundManager>& c);
 };
 
-// Shortcut for game code: the sound service in use (null in a scene without one).
-inline SoundManager* sounds() { return SoundManager::instance; }
+// The sound service in use; a scene without one is a fault of its data, reported
+// like any empty reference (one error-log line, the hook stops).
+inline SoundManager& sounds() {
+  if (!SoundManager::instance) throw MissingReference("no sound service in this scene");
+  return *SoundManager::instance;
+}
 
 }  // namespace tc
