@@ -133,8 +133,13 @@ bool Prefs::hasKey(const std::string& key) const {
 }
 
 void Prefs::setInt(const std::string& key, int value) {
-  ints_[key] = value;
-  save();
+  // The sound service stores both volumes at every scene start; an unchanged
+  // value needs no write (and no fsync) of the file.
+  auto [it, added] = ints_.try_emplace(key, value);
+  if (added || it->second != value) {
+    it->second = value;
+    save();
+  }
   trace_.emit("pref", {{"key", key}, {"value", value}});
 }
 
@@ -144,14 +149,20 @@ void Prefs::setFloat(const std::string& key, float value) {
     log_.error("preferences: not storing " + key + ": " + std::to_string(value) + " is not a finite number");
     return;
   }
-  floats_[key] = value;
-  save();
+  auto [it, added] = floats_.try_emplace(key, value);
+  if (added || it->second != value) {
+    it->second = value;
+    save();
+  }
   trace_.emit("pref", {{"key", key}, {"value", value}});
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
-  strings_[key] = value;
-  save();
+  auto [it, added] = strings_.try_emplace(key, value);
+  if (added || it->second != value) {
+    it->second = value;
+    save();
+  }
   trace_.emit("pref", {{"key", key}, {"value", value}});
 }
 

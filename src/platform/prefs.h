@@ -1,7 +1,8 @@
 #pragma once
 // The preference store: integers, floats and strings under string keys, kept in
 // "prefs.json" in the data dir. Every write is durable and atomic (temporary
-// file, fsync, rename, fsync of the directory), so a crash between writes never
+// file, fsync, rename, fsync of the directory; storing the value a key already
+// holds touches no file), so a crash between writes never
 // leaves an unreadable file. A corrupt or unreadable file is moved aside to
 // "prefs.json.corrupt-<n>", reported once in the error log, and the store starts
 // empty (defaults).
