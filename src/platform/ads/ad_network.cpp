@@ -5,14 +5,14 @@
 #include <stdexcept>
 
 #include "platform/ads/runtime.h"
+#include "platform/ads/service_slot.h"
 #include "platform/engine.h"
 
 namespace tc::adnet {
 
 namespace {
 
-std::mutex gCurrentMutex;
-std::shared_ptr<AdNetwork> gCurrent;
+ServiceSlot<AdNetwork> gCurrent;
 
 std::shared_ptr<AdNetwork> running() {
   auto net = AdNetwork::current();
@@ -45,15 +45,9 @@ const char* formatName(Format f) {
 AdNetwork::AdNetwork(AdRuntime& runtime, AdProfile profile, unsigned seed)
     : rt_(runtime), profile_(std::move(profile)), rng_(seed) {}
 
-std::shared_ptr<AdNetwork> AdNetwork::current() {
-  std::lock_guard lk(gCurrentMutex);
-  return gCurrent;
-}
+std::shared_ptr<AdNetwork> AdNetwork::current() { return gCurrent.get(); }
 
-void AdNetwork::setCurrent(std::shared_ptr<AdNetwork> net) {
-  std::lock_guard lk(gCurrentMutex);
-  gCurrent = std::move(net);
-}
+void AdNetwork::setCurrent(std::shared_ptr<AdNetwork> net) { gCurrent.set(std::move(net)); }
 
 void AdNetwork::trace(const std::string& op, const std::string& unit, const std::string& detail) {
   auto emit = [op, unit, detail] {

@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/runtime.h"
+#include "platform/ads/service_slot.h"
 #include "platform/engine.h"
 
 namespace tc {
 
 namespace {
-std::mutex gCurrentMutex;
-std::shared_ptr<Analytics> gCurrent;
+ServiceSlot<Analytics> gCurrent;
 }  // namespace
 
 std::string isoUtc(std::chrono::system_clock::time_point t) {
@@ -38,15 +38,9 @@ Analytics::~Analytics() {
   if (file_) std::fclose(file_);
 }
 
-std::shared_ptr<Analytics> Analytics::current() {
-  std::lock_guard lk(gCurrentMutex);
-  return gCurrent;
-}
+std::shared_ptr<Analytics> Analytics::current() { return gCurrent.get(); }
 
-void Analytics::setCurrent(std::shared_ptr<Analytics> a) {
-  std::lock_guard lk(gCurrentMutex);
-  gCurrent = std::move(a);
-}
+void Analytics::setCurrent(std::shared_ptr<Analytics> a) { gCurrent.set(std::move(a)); }
 
 void Analytics::logEvent(const std::string& name) {
   auto a = current();

@@ -10,14 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/runtime.h"
+#include "platform/ads/service_slot.h"
 #include "platform/engine.h"
 
 namespace tc::consent {
 
 namespace {
 
-std::mutex gCurrentMutex;
-std::shared_ptr<ConsentService> gCurrent;
+ServiceSlot<ConsentService> gCurrent;
 
 std::shared_ptr<ConsentService> running() {
   auto s = ConsentService::current();
@@ -54,15 +54,9 @@ ConsentService::ConsentService(AdRuntime& runtime, ConsentBehaviour behaviour, b
   }
 }
 
-std::shared_ptr<ConsentService> ConsentService::current() {
-  std::lock_guard lk(gCurrentMutex);
-  return gCurrent;
-}
+std::shared_ptr<ConsentService> ConsentService::current() { return gCurrent.get(); }
 
-void ConsentService::setCurrent(std::shared_ptr<ConsentService> s) {
-  std::lock_guard lk(gCurrentMutex);
-  gCurrent = std::move(s);
-}
+void ConsentService::setCurrent(std::shared_ptr<ConsentService> s) { gCurrent.set(std::move(s)); }
 
 void ConsentService::trace(const std::string& op, const std::string& detail) {
   auto emit = [op, detail] {
