@@ -29,8 +29,9 @@ json bigScene() {
     }
     groups.push_back({{"name", "group" + std::to_string(g)}, {"pos", {g, 0}}, {"children", kids}});
   }
-  return {{"objects", {{{"name", "Main Camera"}, {"Camera", json::object()}},
-                       {{"name", "Canvas"}, {"Canvas", json::object()}, {"children", groups}}}}};
+  return {{"objects",
+           {{{"name", "Main Camera"}, {"Camera", json::object()}},
+            {{"name", "Canvas"}, {"Canvas", json::object()}, {"children", groups}}}}};
 }
 
 void BM_FrameWith500ObjectsAnd200Tweens(benchmark::State& state) {

@@ -7,10 +7,10 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -40,13 +40,13 @@ constexpr int kSprites = 300, kBlended = 100;
 // The scene: a background, 299 props (100 of them see-through and turned), smoke and confetti.
 json kitchenScene() {
   static const char* props[] = {"dishes/burger", "dishes/cake", "dishes/icecream", "dishes/pizza", "fx/star_yellow",
-                                "fx/star_pink",  "fx/sparkle",  "ui/btn_next",     "ui/btn_home", "ui/hand"};
+                                "fx/star_pink",  "fx/sparkle",  "ui/btn_next",     "ui/btn_home",  "ui/hand"};
   std::mt19937 rng(42);
   std::uniform_real_distribution<float> x(-8.5f, 8.5f), y(-4.6f, 4.6f), scale(0.3f, 0.8f), angle(0, 360);
   json objects = json::array();
   objects.push_back({{"name", "Main Camera"}, {"Camera", json::object()}});
-  objects.push_back({{"name", "wall"},
-                     {"SpriteRenderer", {{"sprite", "frame/loading_bg"}, {"sortingLayerName", "Background"}}}});
+  objects.push_back(
+      {{"name", "wall"}, {"SpriteRenderer", {{"sprite", "frame/loading_bg"}, {"sortingLayerName", "Background"}}}});
   for (int i = 1; i < kSprites; ++i) {
     json sr = {{"sprite", props[i % 10]}, {"sortingOrder", i}};
     json o = {{"name", "prop" + std::to_string(i)}, {"pos", {x(rng), y(rng)}}, {"scale", scale(rng)}};
@@ -57,9 +57,10 @@ json kitchenScene() {
     o["SpriteRenderer"] = sr;
     objects.push_back(o);
   }
-  objects.push_back({{"name", "smoke"}, {"pos", {-3, -2}},
-                     {"ParticleEffect", {{"preset", "smoke"}, {"playOnAwake", true}}}});
-  objects.push_back({{"name", "confetti"}, {"pos", {0, 4}},
+  objects.push_back(
+      {{"name", "smoke"}, {"pos", {-3, -2}}, {"ParticleEffect", {{"preset", "smoke"}, {"playOnAwake", true}}}});
+  objects.push_back({{"name", "confetti"},
+                     {"pos", {0, 4}},
                      {"ParticleEffect", {{"preset", "confetti"}, {"playOnAwake", true}, {"loop", true}}}});
   return {{"objects", objects}};
 }

@@ -11,9 +11,7 @@ AdsLoadingStatus AdController::statusOfSmallBanner1 = AdsLoadingStatus::NotLoade
 AdsLoadingStatus AdController::statusOfSmallBanner2 = AdsLoadingStatus::NotLoaded;
 AdsLoadingStatus AdController::statusOfBigBanner = AdsLoadingStatus::NotLoaded;
 
-void traceAd(const char* layer, const std::string& op) {
-  engine().trace().emit("ad", {{"layer", layer}, {"op", op}});
-}
+void traceAd(const char* layer, const std::string& op) { engine().trace().emit("ad", {{"layer", layer}, {"op", op}}); }
 
 AdController* findAdController() { return engine().findObjectOfType<AdController>(); }
 

@@ -582,25 +582,23 @@ void admobManager::load_InterstitialAD() {
   adsLogger_Admob::LogSender(ads_Log::LoadInterstitial_High_Ecpm);
   statusOfInterstitial = AdsLoadingStatus::Loading;
   EntityId me = id();
-  adnet::InterstitialAd::load(ADMOB_ID.interstitial_ID, AdRequest{},
-                              [me](std::shared_ptr<adnet::InterstitialAd> ad, std::optional<AdError> error) {
-                                if (error) {
-                                  adsLogger_Admob::LogGAEvent("Interstitial ad failed to load an ad with error : " +
-                                                              error->text());
-                                  return;
-                                }
-                                if (!ad) {
-                                  adsLogger_Admob::LogGAEvent(
-                                      "Unexpected error: Interstitial load event fired with null ad and null error.");
-                                  return;
-                                }
-                                adsLogger_Admob::LogGAEvent("Interstitial ad loaded with response : " +
-                                                            ad->responseText());
-                                onMain(me, [ad](admobManager& m) {
-                                  m.Interstitial_High_Ecpm = ad;
-                                  m.BindIntersititialHighEcpmEvents();
-                                });
-                              });
+  adnet::InterstitialAd::load(
+      ADMOB_ID.interstitial_ID, AdRequest{},
+      [me](std::shared_ptr<adnet::InterstitialAd> ad, std::optional<AdError> error) {
+        if (error) {
+          adsLogger_Admob::LogGAEvent("Interstitial ad failed to load an ad with error : " + error->text());
+          return;
+        }
+        if (!ad) {
+          adsLogger_Admob::LogGAEvent("Unexpected error: Interstitial load event fired with null ad and null error.");
+          return;
+        }
+        adsLogger_Admob::LogGAEvent("Interstitial ad loaded with response : " + ad->responseText());
+        onMain(me, [ad](admobManager& m) {
+          m.Interstitial_High_Ecpm = ad;
+          m.BindIntersititialHighEcpmEvents();
+        });
+      });
 }
 
 void admobManager::show_InterstitialAD() {
@@ -681,22 +679,22 @@ void admobManager::load_RewardAD() {
   adsLogger_Admob::LogSender(ads_Log::LoadRewardedVideo_High_Ecpm);
   statusOfRewardAds = AdsLoadingStatus::Loading;
   EntityId me = id();
-  adnet::RewardedAd::load(ADMOB_ID.rewardAD_Video, AdRequest{},
-                          [me](std::shared_ptr<adnet::RewardedAd> ad, std::optional<AdError> error) {
-                            if (error) {
-                              loggsClass::Log("Rewarded ad failed to load an ad with error : " + error->text());
-                              return;
-                            }
-                            if (!ad) {
-                              loggsClass::Log("Unexpected error: Rewarded load event fired with null ad and null error.");
-                              return;
-                            }
-                            loggsClass::Log("Rewarded ad loaded with response : " + ad->responseText());
-                            onMain(me, [ad](admobManager& m) {
-                              m.rewardBasedVideo = ad;
-                              m.BindRewardedEvents_H_Ecpm();
-                            });
-                          });
+  adnet::RewardedAd::load(
+      ADMOB_ID.rewardAD_Video, AdRequest{}, [me](std::shared_ptr<adnet::RewardedAd> ad, std::optional<AdError> error) {
+        if (error) {
+          loggsClass::Log("Rewarded ad failed to load an ad with error : " + error->text());
+          return;
+        }
+        if (!ad) {
+          loggsClass::Log("Unexpected error: Rewarded load event fired with null ad and null error.");
+          return;
+        }
+        loggsClass::Log("Rewarded ad loaded with response : " + ad->responseText());
+        onMain(me, [ad](admobManager& m) {
+          m.rewardBasedVideo = ad;
+          m.BindRewardedEvents_H_Ecpm();
+        });
+      });
 }
 
 namespace {
@@ -811,9 +809,8 @@ void admobManager::show_RewardInterstitialAD(RewardUserDelegate _delegate) {
   adsLogger_Admob::LogSender(ads_Log::ShowRewardedInterstitialAd_H_ECPM);
   if (rewardedInterstitialAd && rewardedInterstitialHighECPMLoaded) {
     EntityId me = id();
-    rewardedInterstitialAd->show([me](const adnet::Reward& r) {
-      onMain(me, [r](admobManager& m) { m.userEarnedRewardCallback(r); });
-    });
+    rewardedInterstitialAd->show(
+        [me](const adnet::Reward& r) { onMain(me, [r](admobManager& m) { m.userEarnedRewardCallback(r); }); });
   }
 }
 
@@ -853,14 +850,13 @@ void admobManager::RegisterEventHandlers(std::shared_ptr<adnet::RewardedIntersti
 // ---- registration ----------------------------------------------------------------------------------
 
 namespace {
-const std::vector<std::pair<std::string, int>> kAnchors = {
-    {"Top", static_cast<int>(AdPosition::Top)},
-    {"Bottom", static_cast<int>(AdPosition::Bottom)},
-    {"TopLeft", static_cast<int>(AdPosition::TopLeft)},
-    {"TopRight", static_cast<int>(AdPosition::TopRight)},
-    {"BottomLeft", static_cast<int>(AdPosition::BottomLeft)},
-    {"BottomRight", static_cast<int>(AdPosition::BottomRight)},
-    {"Center", static_cast<int>(AdPosition::Center)}};
+const std::vector<std::pair<std::string, int>> kAnchors = {{"Top", static_cast<int>(AdPosition::Top)},
+                                                           {"Bottom", static_cast<int>(AdPosition::Bottom)},
+                                                           {"TopLeft", static_cast<int>(AdPosition::TopLeft)},
+                                                           {"TopRight", static_cast<int>(AdPosition::TopRight)},
+                                                           {"BottomLeft", static_cast<int>(AdPosition::BottomLeft)},
+                                                           {"BottomRight", static_cast<int>(AdPosition::BottomRight)},
+                                                           {"Center", static_cast<int>(AdPosition::Center)}};
 }  // namespace
 
 void admobManager::bind(ClassBuilder<admobManager>& c) {

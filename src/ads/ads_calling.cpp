@@ -71,20 +71,28 @@ namespace ads {
 // Without a facade (a scene started on its own) the request is dropped, but
 // still written to the trace so a test sees that the step asked for it.
 void ShowInterstitial() {
-  if (AdsCalling::instance) AdsCalling::instance->ShowInterstitial();
-  else traceAd("facade", "ShowInterstitial");
+  if (AdsCalling::instance)
+    AdsCalling::instance->ShowInterstitial();
+  else
+    traceAd("facade", "ShowInterstitial");
 }
 void showBanner() {
-  if (AdsCalling::instance) AdsCalling::instance->showBanner();
-  else traceAd("facade", "showBanner");
+  if (AdsCalling::instance)
+    AdsCalling::instance->showBanner();
+  else
+    traceAd("facade", "showBanner");
 }
 void bigBanner_bottomLeft() {
-  if (AdsCalling::instance) AdsCalling::instance->bigBanner_bottomLeft();
-  else traceAd("facade", "bigBanner_bottomLeft");
+  if (AdsCalling::instance)
+    AdsCalling::instance->bigBanner_bottomLeft();
+  else
+    traceAd("facade", "bigBanner_bottomLeft");
 }
 void hide_bigBanner() {
-  if (AdsCalling::instance) AdsCalling::instance->hide_bigBanner();
-  else traceAd("facade", "hide_bigBanner");
+  if (AdsCalling::instance)
+    AdsCalling::instance->hide_bigBanner();
+  else
+    traceAd("facade", "hide_bigBanner");
 }
 }  // namespace ads
 

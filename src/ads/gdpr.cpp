@@ -48,9 +48,8 @@ void Larkspurmint_GDPR::OnLoadConsentForm(std::shared_ptr<ConsentForm> form, std
   _consentForm = form;
   if (ConsentInformation::consentStatus() == ConsentStatus::Required) {
     EntityId me = id();
-    _consentForm->show([me](std::optional<FormError> e) {
-      onMain(me, [e](Larkspurmint_GDPR& g) { g.OnShowForm(e); });
-    });
+    _consentForm->show(
+        [me](std::optional<FormError> e) { onMain(me, [e](Larkspurmint_GDPR& g) { g.OnShowForm(e); }); });
   }
 }
 

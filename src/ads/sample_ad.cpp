@@ -15,7 +15,8 @@ void Larkspurmint_SampleAD::showInt() {
   if (AdController* c = findAdController()) c->show_InterstitialAD();
 }
 void Larkspurmint_SampleAD::showReward() {
-  if (AdController* c = findAdController()) c->showRewardAds_Both_Interstitial_Video([self = Ref<Larkspurmint_SampleAD>(this)] {
+  if (AdController* c = findAdController())
+    c->showRewardAds_Both_Interstitial_Video([self = Ref<Larkspurmint_SampleAD>(this)] {
       if (self) self->rewardDone();
     });
 }

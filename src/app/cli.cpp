@@ -80,8 +80,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       int w = 0, h = 0;
       char x = 0, extra = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 160 ||
-          h < 90 || w > 16384 || h > 16384) {
+      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 160 || h < 90 ||
+          w > 16384 || h > 16384) {
         error = "--window: \"" + v + "\" is not a size like 1280x720 (at least 160x90)";
         return false;
       }

@@ -89,8 +89,7 @@ int main(int argc, char** argv) {
   engine.log().setEcho(opt.verbose);
   if (!opt.trace.empty() && !engine.trace().open(opt.trace)) return fail("cannot write the trace " + opt.trace, 2);
 
-  std::string profilePath =
-      opt.adsProfile.empty() ? tc::AdServices::defaultProfilePath(opt.assetsDir) : opt.adsProfile;
+  std::string profilePath = opt.adsProfile.empty() ? tc::AdServices::defaultProfilePath(opt.assetsDir) : opt.adsProfile;
   tc::AdProfile profile;
   try {
     profile = tc::AdProfile::load(profilePath);
@@ -112,7 +111,7 @@ int main(int argc, char** argv) {
   engine.loadSceneNow(first);
 
   if (opt.headless) return runHeadless(engine, opt);
-  tc::WindowConfig wc{opt.windowWidth, opt.windowHeight, opt.fullscreen, opt.screenshotAt, opt.screenshotFile,
-                      opt.quitAfter};
+  tc::WindowConfig wc{opt.windowWidth,  opt.windowHeight,   opt.fullscreen,
+                      opt.screenshotAt, opt.screenshotFile, opt.quitAfter};
   return tc::runWindow(engine, wc);
 }

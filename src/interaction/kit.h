@@ -19,10 +19,10 @@
 namespace tc::kit {
 
 // Fixed parameters of the idioms.
-constexpr float kSlideTime = 0.5f;       // slide-in and slide-out
-constexpr float kStarBurstLife = 1.0f;   // a burst's clone is destroyed after this
-constexpr float kCurtainTime = 1.0f;     // each half of the curtain wipe
-constexpr float kTrailTime = 1.0f;       // one lap of the star trail
+constexpr float kSlideTime = 0.5f;      // slide-in and slide-out
+constexpr float kStarBurstLife = 1.0f;  // a burst's clone is destroyed after this
+constexpr float kCurtainTime = 1.0f;    // each half of the curtain wipe
+constexpr float kTrailTime = 1.0f;      // one lap of the star trail
 constexpr int kTrailLoops = 3;
 constexpr int kTrailResolution = 10;
 constexpr int kNextButtonCheer = 11;
@@ -55,8 +55,7 @@ void arm(SceneObject* piece);
 void showNext(SceneObject* button, ParticleEffect* confetti = nullptr, bool withCheer = true);
 
 // 9. Curtain wipe: fill the curtain to 1 over 1 s (after delay), swap, back to 0, done.
-void curtainWipe(SceneObject* curtain, std::function<void()> swap, std::function<void()> done = {},
-                 float delay = 0);
+void curtainWipe(SceneObject* curtain, std::function<void()> swap, std::function<void()> done = {}, float delay = 0);
 
 // 11. Star trail.
 std::vector<Vec3> trailPoints(const std::vector<Ref<SceneObject>>& trail);
@@ -84,8 +83,8 @@ inline constexpr FillSpec kPizzaCapsicum{0.111f, 0.7f, 9};
 inline constexpr FillSpec kPizzaTomato{0.125f, 0.7f, 8};
 
 struct FillBar {
-  Tween& fill;   // the manager's running fill tween (pizza bars share one)
-  bool& val;     // started
+  Tween& fill;  // the manager's running fill tween (pizza bars share one)
+  bool& val;    // started
   int32_t& counter;
   Image* bar;
   std::vector<Ref<SceneObject>>& framing;
@@ -108,12 +107,12 @@ class DropReceiver : public Behaviour {
 
  protected:
   struct Pair {
-    const char* dragged;   // scene-object name of the piece
-    const char* receiver;  // this receiver's own name
-    SceneObject* hand = nullptr;  // tutorial hand hidden by the drop
-    int clip = -1;                // element of clips to play; -1 for none
-    float delay = 0;              // before the method; negative: called at once
-    const char* method = nullptr; // a method of this receiver, by name
+    const char* dragged;           // scene-object name of the piece
+    const char* receiver;          // this receiver's own name
+    SceneObject* hand = nullptr;   // tutorial hand hidden by the drop
+    int clip = -1;                 // element of clips to play; -1 for none
+    float delay = 0;               // before the method; negative: called at once
+    const char* method = nullptr;  // a method of this receiver, by name
   };
   // For a matching pair: hide the hand, hide the piece, switch this trigger off,
   // switch the animator on, play the clip, call the method after the delay.
@@ -128,9 +127,9 @@ class DropReceiver : public Behaviour {
 // for on the way, and the manager's "fake" runs when the bar is full.
 class FakePanel : public Behaviour {
  public:
-  std::string manager;  // type of the kitchen manager, found by type
-  Ref<Image> bar;       // the panel's own bar (used when barField is empty)
-  std::string barField; // else: the manager's image field that serves as the bar
+  std::string manager;   // type of the kitchen manager, found by type
+  Ref<Image> bar;        // the panel's own bar (used when barField is empty)
+  std::string barField;  // else: the manager's image field that serves as the bar
   float adsDelay = 1;
   float rate = 0.2f;
 

@@ -17,11 +17,11 @@ void KitDemo::pieceDone() {
 
 void KitDemo::beginDrag() {
   kit::hide(toolHand.get());
-  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder,
-                 {.afterStep = {}, .done = [this] {
-                    kit::showNext(nextButton.get(), confetti.get());
-                    kit::slide(tool.get(), 2000);
-                  }});
+  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder, {.afterStep = {}, .done = [this] {
+                                                                                        kit::showNext(nextButton.get(),
+                                                                                                      confetti.get());
+                                                                                        kit::slide(tool.get(), 2000);
+                                                                                      }});
 }
 
 void KitDemo::EndDrag() { kit::endFill(fill); }
@@ -29,11 +29,14 @@ void KitDemo::EndDrag() { kit::endFill(fill); }
 void KitDemo::nextPressed() {
   kit::selectClick();
   kit::hide(nextButton.get());
-  kit::curtainWipe(blackImage.get(), [this] {
-    kit::hide(tableA.get());
-    kit::show(tableB.get());
-    kit::interstitial();
-  }, [this] { kit::show(panel.get()); });
+  kit::curtainWipe(
+      blackImage.get(),
+      [this] {
+        kit::hide(tableA.get());
+        kit::show(tableB.get());
+        kit::interstitial();
+      },
+      [this] { kit::show(panel.get()); });
 }
 
 void KitDemo::fake() {
@@ -80,8 +83,8 @@ void KitDemo::bind(ClassBuilder<KitDemo>& c) {
 void KitDemoReceiver::start() { mainController = engine().findObjectOfType<KitDemo>(); }
 
 void KitDemoReceiver::onTriggerStay(BoxTrigger& other) {
-  take(other, {.dragged = "cake", .receiver = "plate", .hand = hand.get(), .clip = 0, .delay = 1.0f,
-               .method = "piece"});
+  take(other,
+       {.dragged = "cake", .receiver = "plate", .hand = hand.get(), .clip = 0, .delay = 1.0f, .method = "piece"});
 }
 
 void KitDemoReceiver::piece() {

@@ -42,9 +42,7 @@ class newDrag : public Behaviour {
   bool a = true;
 
   void awake() override;
-  unsigned uiEvents() const override {
-    return kUiPointerDown | kUiPointerUp | kUiBeginDrag | kUiDrag | kUiEndDrag;
-  }
+  unsigned uiEvents() const override { return kUiPointerDown | kUiPointerUp | kUiBeginDrag | kUiDrag | kUiEndDrag; }
   void onUiBeginDrag(const UiPointerEvent&) override;
   void onUiDrag(const UiPointerEvent& e) override;
   void onUiEndDrag(const UiPointerEvent&) override;

@@ -17,10 +17,10 @@ struct PropInfo {
   int width;  // numbers per key; 0: bool; -1: sprite
 };
 const PropInfo kProps[] = {
-    {"pos", AnimProp::Pos, 3},       {"pos.x", AnimProp::PosX, 1},     {"pos.y", AnimProp::PosY, 1},
-    {"rot", AnimProp::Rot, 1},       {"scale", AnimProp::Scale, 3},    {"scale.x", AnimProp::ScaleX, 1},
+    {"pos", AnimProp::Pos, 3},        {"pos.x", AnimProp::PosX, 1},    {"pos.y", AnimProp::PosY, 1},
+    {"rot", AnimProp::Rot, 1},        {"scale", AnimProp::Scale, 3},   {"scale.x", AnimProp::ScaleX, 1},
     {"scale.y", AnimProp::ScaleY, 1}, {"active", AnimProp::Active, 0}, {"sprite", AnimProp::Sprite, -1},
-    {"color", AnimProp::Color, 4},   {"alpha", AnimProp::Alpha, 1},    {"fill", AnimProp::Fill, 1},
+    {"color", AnimProp::Color, 4},    {"alpha", AnimProp::Alpha, 1},   {"fill", AnimProp::Fill, 1},
 };
 
 const PropInfo* propNamed(const std::string& n) {
@@ -123,7 +123,8 @@ AnimationClip parseClip(const nlohmann::ordered_json& d, const std::string& name
       if (ej.contains("arg")) e.arg = ej["arg"];
       c.events.push_back(e);
     }
-    std::stable_sort(c.events.begin(), c.events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.t < b.t; });
+    std::stable_sort(c.events.begin(), c.events.end(),
+                     [](const AnimEvent& a, const AnimEvent& b) { return a.t < b.t; });
   }
   return c;
 }
@@ -150,18 +151,42 @@ AnimKey readProp(SceneObject& o, AnimProp p) {
   auto* spr = o.get<SpriteRenderer>();
   Color col = img ? img->color : spr ? spr->color : Color{};
   switch (p) {
-    case AnimProp::Pos: k.v[0] = pos.x, k.v[1] = pos.y, k.v[2] = pos.z; break;
-    case AnimProp::PosX: k.v[0] = pos.x; break;
-    case AnimProp::PosY: k.v[0] = pos.y; break;
-    case AnimProp::Rot: k.v[0] = o.localEuler().z; break;
-    case AnimProp::Scale: k.v[0] = sc.x, k.v[1] = sc.y, k.v[2] = sc.z; break;
-    case AnimProp::ScaleX: k.v[0] = sc.x; break;
-    case AnimProp::ScaleY: k.v[0] = sc.y; break;
-    case AnimProp::Active: k.v[0] = o.activeSelf() ? 1.0f : 0.0f; break;
-    case AnimProp::Sprite: k.sprite = img ? img->sprite : spr ? spr->sprite : nullptr; break;
-    case AnimProp::Color: k.v[0] = col.r, k.v[1] = col.g, k.v[2] = col.b, k.v[3] = col.a; break;
-    case AnimProp::Alpha: k.v[0] = col.a; break;
-    case AnimProp::Fill: k.v[0] = img ? img->fillAmount() : 0; break;
+    case AnimProp::Pos:
+      k.v[0] = pos.x, k.v[1] = pos.y, k.v[2] = pos.z;
+      break;
+    case AnimProp::PosX:
+      k.v[0] = pos.x;
+      break;
+    case AnimProp::PosY:
+      k.v[0] = pos.y;
+      break;
+    case AnimProp::Rot:
+      k.v[0] = o.localEuler().z;
+      break;
+    case AnimProp::Scale:
+      k.v[0] = sc.x, k.v[1] = sc.y, k.v[2] = sc.z;
+      break;
+    case AnimProp::ScaleX:
+      k.v[0] = sc.x;
+      break;
+    case AnimProp::ScaleY:
+      k.v[0] = sc.y;
+      break;
+    case AnimProp::Active:
+      k.v[0] = o.activeSelf() ? 1.0f : 0.0f;
+      break;
+    case AnimProp::Sprite:
+      k.sprite = img ? img->sprite : spr ? spr->sprite : nullptr;
+      break;
+    case AnimProp::Color:
+      k.v[0] = col.r, k.v[1] = col.g, k.v[2] = col.b, k.v[3] = col.a;
+      break;
+    case AnimProp::Alpha:
+      k.v[0] = col.a;
+      break;
+    case AnimProp::Fill:
+      k.v[0] = img ? img->fillAmount() : 0;
+      break;
   }
   return k;
 }
@@ -176,20 +201,40 @@ void writeProp(SceneObject& o, AnimProp p, const AnimKey& k) {
   };
   Color col = img ? img->color : spr ? spr->color : Color{};
   switch (p) {
-    case AnimProp::Pos: o.setLocalPosition({k.v[0], k.v[1], k.v[2]}); break;
-    case AnimProp::PosX: o.setLocalPosition({k.v[0], pos.y, pos.z}); break;
-    case AnimProp::PosY: o.setLocalPosition({pos.x, k.v[0], pos.z}); break;
-    case AnimProp::Rot: o.setLocalEuler({o.localEuler().x, o.localEuler().y, k.v[0]}); break;
-    case AnimProp::Scale: o.setLocalScale({k.v[0], k.v[1], k.v[2]}); break;
-    case AnimProp::ScaleX: o.setLocalScale({k.v[0], sc.y, sc.z}); break;
-    case AnimProp::ScaleY: o.setLocalScale({sc.x, k.v[0], sc.z}); break;
-    case AnimProp::Active: o.setActive(k.v[0] > 0.5f); break;
+    case AnimProp::Pos:
+      o.setLocalPosition({k.v[0], k.v[1], k.v[2]});
+      break;
+    case AnimProp::PosX:
+      o.setLocalPosition({k.v[0], pos.y, pos.z});
+      break;
+    case AnimProp::PosY:
+      o.setLocalPosition({pos.x, k.v[0], pos.z});
+      break;
+    case AnimProp::Rot:
+      o.setLocalEuler({o.localEuler().x, o.localEuler().y, k.v[0]});
+      break;
+    case AnimProp::Scale:
+      o.setLocalScale({k.v[0], k.v[1], k.v[2]});
+      break;
+    case AnimProp::ScaleX:
+      o.setLocalScale({k.v[0], sc.y, sc.z});
+      break;
+    case AnimProp::ScaleY:
+      o.setLocalScale({sc.x, k.v[0], sc.z});
+      break;
+    case AnimProp::Active:
+      o.setActive(k.v[0] > 0.5f);
+      break;
     case AnimProp::Sprite:
       if (img) img->sprite = k.sprite;
       if (spr) spr->sprite = k.sprite;
       break;
-    case AnimProp::Color: setColor({k.v[0], k.v[1], k.v[2], k.v[3]}); break;
-    case AnimProp::Alpha: col.a = k.v[0], setColor(col); break;
+    case AnimProp::Color:
+      setColor({k.v[0], k.v[1], k.v[2], k.v[3]});
+      break;
+    case AnimProp::Alpha:
+      col.a = k.v[0], setColor(col);
+      break;
     case AnimProp::Fill:
       if (img) img->setFillAmount(k.v[0]);
       break;

@@ -13,9 +13,7 @@ Screen& screen() {
   return s;
 }
 
-float Screen::canvasScale() const {
-  return std::min(width / kReferenceWidth, height / kReferenceHeight);
-}
+float Screen::canvasScale() const { return std::min(width / kReferenceWidth, height / kReferenceHeight); }
 
 float Screen::pixelsPerWorldUnit() const { return canvasScale() * kCanvasUnitsPerWorldUnit; }
 

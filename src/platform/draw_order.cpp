@@ -21,7 +21,8 @@ void visit(Engine& e, SceneObject& o, int& seq, std::vector<Drawable>& out) {
       if (!s->sprite) continue;
       out.push_back({c, DrawKind::Sprite, {e.assets().sortingLayerIndex(s->sortingLayerName), s->sortingOrder, seq}});
     } else if (auto* p = dynamic_cast<ParticleEffect*>(c)) {
-      out.push_back({c, DrawKind::Particles, {e.assets().sortingLayerIndex(p->sortingLayerName), p->sortingOrder, seq}});
+      out.push_back(
+          {c, DrawKind::Particles, {e.assets().sortingLayerIndex(p->sortingLayerName), p->sortingOrder, seq}});
     } else if (dynamic_cast<Image*>(c) || dynamic_cast<Text*>(c)) {
       Canvas* cv = sortingCanvasOf(o);
       if (!cv) continue;  // UI outside a canvas is not drawn

@@ -166,8 +166,7 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
   CloneMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
   ++buildDepth_;
-  std::function<SceneObject*(const SceneObject&, SceneObject*)> clone = [&](const SceneObject& src,
-                                                                           SceneObject* p) {
+  std::function<SceneObject*(const SceneObject&, SceneObject*)> clone = [&](const SceneObject& src, SceneObject* p) {
     auto* o = new SceneObject(src.name);
     o->localPos_ = src.localPos_;
     o->localEuler_ = src.localEuler_;
@@ -201,7 +200,8 @@ void Engine::destroy(Entity* e, float delay) {
   if (!e) return;
   if (delay > 0) {
     EntityId id = e->id();
-    after(delay, [this, id] { destroy(EntityTable::current().resolve(id)); }, e);
+    after(
+        delay, [this, id] { destroy(EntityTable::current().resolve(id)); }, e);
     return;
   }
   // An object on its way out gets no further wake-up hooks (a duplicate that
@@ -261,8 +261,7 @@ void Engine::flushDestroyed() {
   while (!destroyQueue_.empty()) {
     std::vector<Entity*> batch;
     for (Entity* e : destroyQueue_)
-      if (EntityTable::current().resolve(e->id()) == e &&
-          std::find(batch.begin(), batch.end(), e) == batch.end())
+      if (EntityTable::current().resolve(e->id()) == e && std::find(batch.begin(), batch.end(), e) == batch.end())
         batch.push_back(e);
     destroyQueue_.clear();
     std::vector<SceneObject*> objs;
@@ -489,7 +488,9 @@ void Engine::runRoutines() {
     bool resume = false;
     switch (p.wait) {
       case Routine::Wait::None:
-      case Routine::Wait::Frame: resume = p.since != time_.frame; break;
+      case Routine::Wait::Frame:
+        resume = p.since != time_.frame;
+        break;
       case Routine::Wait::Scaled:
         if (p.since != time_.frame) p.remaining -= time_.deltaTime;
         resume = p.remaining <= 1e-9;
@@ -498,7 +499,9 @@ void Engine::runRoutines() {
         if (p.since != time_.frame) p.remaining -= time_.unscaledDeltaTime;
         resume = p.remaining <= 1e-9;
         break;
-      case Routine::Wait::Until: resume = p.until && p.until(); break;
+      case Routine::Wait::Until:
+        resume = p.until && p.until();
+        break;
     }
     if (resume) resumeRoutine(routines_[i]);
   }

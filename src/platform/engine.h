@@ -39,9 +39,9 @@ struct EngineConfig {
 
 struct Time {
   float timeScale = 1.0f;
-  float deltaTime = 0;          // scaled
+  float deltaTime = 0;  // scaled
   float unscaledDeltaTime = 0;
-  double time = 0;              // scaled seconds since start
+  double time = 0;  // scaled seconds since start
   double unscaledTime = 0;
   uint64_t frame = 0;
   float fixedDeltaTime = 0.02f;  // physics step, in scaled time
@@ -207,8 +207,8 @@ class Engine {
   std::unique_ptr<Input> input_;
 
   std::vector<SceneObject*> roots_;
-  std::vector<SceneObject*> objects_;      // creation order, null holes until compaction
-  std::vector<Component*> components_;     // creation order
+  std::vector<SceneObject*> objects_;   // creation order, null holes until compaction
+  std::vector<Component*> components_;  // creation order
   std::vector<Component*> updaters_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Invocation> invocations_;
@@ -217,7 +217,7 @@ class Engine {
   std::vector<RunningRoutine> routines_;
   std::vector<Entity*> destroyQueue_;
   std::vector<SceneObject*> templates_;  // roots of the scene's templates, kept out of the scene
-  int buildDepth_ = 0;  // while > 0, new objects and components wait for activateNew
+  int buildDepth_ = 0;                   // while > 0, new objects and components wait for activateNew
 
   std::vector<std::string> sceneList_;
   std::string sceneName_;

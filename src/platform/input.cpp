@@ -95,12 +95,24 @@ void Input::sendUi(SceneObject* target, unsigned mask, const UiPointerEvent& ev)
   for (Component* c : comps) {
     if (!(c->uiEvents() & mask) || !c->isActiveAndEnabled()) continue;
     switch (mask) {
-      case kUiPointerDown: engine_.guarded(*c, "onPointerDown", [&] { c->onUiPointerDown(ev); }); break;
-      case kUiPointerUp: engine_.guarded(*c, "onPointerUp", [&] { c->onUiPointerUp(ev); }); break;
-      case kUiClick: engine_.guarded(*c, "onPointerClick", [&] { c->onUiClick(ev); }); break;
-      case kUiBeginDrag: engine_.guarded(*c, "onBeginDrag", [&] { c->onUiBeginDrag(ev); }); break;
-      case kUiDrag: engine_.guarded(*c, "onDrag", [&] { c->onUiDrag(ev); }); break;
-      case kUiEndDrag: engine_.guarded(*c, "onEndDrag", [&] { c->onUiEndDrag(ev); }); break;
+      case kUiPointerDown:
+        engine_.guarded(*c, "onPointerDown", [&] { c->onUiPointerDown(ev); });
+        break;
+      case kUiPointerUp:
+        engine_.guarded(*c, "onPointerUp", [&] { c->onUiPointerUp(ev); });
+        break;
+      case kUiClick:
+        engine_.guarded(*c, "onPointerClick", [&] { c->onUiClick(ev); });
+        break;
+      case kUiBeginDrag:
+        engine_.guarded(*c, "onBeginDrag", [&] { c->onUiBeginDrag(ev); });
+        break;
+      case kUiDrag:
+        engine_.guarded(*c, "onDrag", [&] { c->onUiDrag(ev); });
+        break;
+      case kUiEndDrag:
+        engine_.guarded(*c, "onEndDrag", [&] { c->onUiEndDrag(ev); });
+        break;
     }
   }
 }

@@ -22,8 +22,8 @@ class BoxTrigger;
 class Component;
 
 struct UiPointerEvent {
-  Vec2 position;       // screen pixels, y up
-  Vec2 delta;          // movement since the previous event, screen pixels
+  Vec2 position;  // screen pixels, y up
+  Vec2 delta;     // movement since the previous event, screen pixels
   Vec2 pressPosition;
 };
 
@@ -62,8 +62,8 @@ class Input {
   Vec2 position_;
   Vec2 pressPos_;
   Vec2 lastPos_;
-  bool pressed_ = false;       // as the game sees it (after dispatch)
-  bool downQueued_ = false;    // as the feeder sees it
+  bool pressed_ = false;     // as the game sees it (after dispatch)
+  bool downQueued_ = false;  // as the feeder sees it
   bool dragging_ = false;
   Ref<SceneObject> boxObject_;
   Ref<SceneObject> pressTarget_, clickTarget_, dragTarget_;

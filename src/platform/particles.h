@@ -30,13 +30,13 @@ class ParticleEffect : public Component {
   float duration = 1;  // emission time of one play
   bool loop = false;
   bool playOnAwake = false;
-  float rate = 0;       // particles per second while emitting
-  int burst = 20;       // particles at the start of each play
+  float rate = 0;  // particles per second while emitting
+  int burst = 20;  // particles at the start of each play
   float lifetime = 1;
-  float speed = 4;      // world units per second
-  float spread = 360;   // degrees around direction
+  float speed = 4;       // world units per second
+  float spread = 360;    // degrees around direction
   float direction = 90;  // degrees, 90 = up
-  float gravity = -6;   // world units per second squared (y)
+  float gravity = -6;    // world units per second squared (y)
   float startSize = 0.35f;
   float endSize = 0.1f;
   float spin = 180;     // degrees per second (random sign)

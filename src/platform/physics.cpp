@@ -144,11 +144,18 @@ void Physics::step() {
     for (Component* c : comps) {
       if (!self->object().activeInHierarchy()) return;
       if (!c->isActiveAndEnabled()) continue;
-      engine_.guarded(*c, what == 0 ? "onTriggerEnter" : what == 1 ? "onTriggerStay" : "onTriggerExit", [&] {
-        if (what == 0) c->onTriggerEnter(*other);
-        else if (what == 1) c->onTriggerStay(*other);
-        else c->onTriggerExit(*other);
-      });
+      engine_.guarded(*c,
+                      what == 0   ? "onTriggerEnter"
+                      : what == 1 ? "onTriggerStay"
+                                  : "onTriggerExit",
+                      [&] {
+                        if (what == 0)
+                          c->onTriggerEnter(*other);
+                        else if (what == 1)
+                          c->onTriggerStay(*other);
+                        else
+                          c->onTriggerExit(*other);
+                      });
     }
   };
   for (auto& h : hits) {

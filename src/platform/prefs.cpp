@@ -91,8 +91,10 @@ void Prefs::save() {
     size_t off = 0;
     while (ok && off < text.size()) {
       ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-      if (n <= 0) ok = false;
-      else off += static_cast<size_t>(n);
+      if (n <= 0)
+        ok = false;
+      else
+        off += static_cast<size_t>(n);
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

@@ -36,19 +36,22 @@ bool TypeInfo::isA(const TypeInfo& other) const {
 
 const char* argKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::String: return "a string";
-    case ArgKind::Bool: return "a bool";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::String:
+      return "a string";
+    case ArgKind::Bool:
+      return "a bool";
   }
   return "?";
 }
 
 Arg parseArg(ArgKind kind, const json& v, const std::string& where) {
-  auto bad = [&]() -> Arg {
-    throw DataError(where + ": argument " + v.dump() + " is not " + argKindName(kind));
-  };
+  auto bad = [&]() -> Arg { throw DataError(where + ": argument " + v.dump() + " is not " + argKindName(kind)); };
   switch (kind) {
     case ArgKind::None:
       if (!v.is_null()) return bad();

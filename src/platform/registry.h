@@ -209,8 +209,7 @@ class ClassBuilder {
 
   // Members may belong to a base class of T (shared fields of a family of behaviours).
   template <class F, class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& field(const std::string& name, F B::*member) {
+  requires std::is_base_of_v<B, T> ClassBuilder& field(const std::string& name, F B::*member) {
     FieldInfo f;
     f.name = name;
     f.load = [member](Component& c, const json& j, FieldContext& ctx) {
@@ -227,9 +226,8 @@ class ClassBuilder {
 
   // An enumeration stored as an int-like value; data may name it or give its number.
   template <class E, class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& enumField(const std::string& name, E B::*member,
-                          std::vector<std::pair<std::string, int>> values) {
+  requires std::is_base_of_v<B, T> ClassBuilder& enumField(const std::string& name, E B::*member,
+                                                           std::vector<std::pair<std::string, int>> values) {
     FieldInfo f;
     f.name = name;
     f.load = [member, values](Component& c, const json& j, FieldContext& ctx) {
@@ -275,35 +273,29 @@ class ClassBuilder {
   }
 
   template <class R, class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& method(const std::string& name, R (B::*fn)()) {
+  requires std::is_base_of_v<B, T> ClassBuilder& method(const std::string& name, R (B::*fn)()) {
     return add(name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); });
   }
   template <class R, class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& method(const std::string& name, R (B::*fn)(int)) {
+  requires std::is_base_of_v<B, T> ClassBuilder& method(const std::string& name, R (B::*fn)(int)) {
     return add(name, ArgKind::Int, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<int>(a)); });
   }
   template <class R, class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& method(const std::string& name, R (B::*fn)(float)) {
+  requires std::is_base_of_v<B, T> ClassBuilder& method(const std::string& name, R (B::*fn)(float)) {
     return add(name, ArgKind::Float,
                [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<float>(a)); });
   }
   template <class R, class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& method(const std::string& name, R (B::*fn)(bool)) {
+  requires std::is_base_of_v<B, T> ClassBuilder& method(const std::string& name, R (B::*fn)(bool)) {
     return add(name, ArgKind::Bool, [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<bool>(a)); });
   }
   template <class R, class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& method(const std::string& name, R (B::*fn)(std::string)) {
+  requires std::is_base_of_v<B, T> ClassBuilder& method(const std::string& name, R (B::*fn)(std::string)) {
     return add(name, ArgKind::String,
                [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
   }
   template <class R, class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& method(const std::string& name, R (B::*fn)(const std::string&)) {
+  requires std::is_base_of_v<B, T> ClassBuilder& method(const std::string& name, R (B::*fn)(const std::string&)) {
     return add(name, ArgKind::String,
                [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
   }
@@ -311,7 +303,10 @@ class ClassBuilder {
  private:
   template <class F>
   static SceneObject* objectAtOf(F& v, int i) {
-    if constexpr (requires { v.size(); v[0]; }) {
+    if constexpr (requires {
+                    v.size();
+                    v[0];
+                  }) {
       if constexpr (!std::is_same_v<F, std::string>) {
         if (i < 0 || i >= static_cast<int>(v.size())) return nullptr;
         return FieldCodec<typename F::value_type>::object(v[i]);

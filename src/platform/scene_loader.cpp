@@ -8,8 +8,8 @@
 namespace tc {
 
 namespace {
-const std::set<std::string> kObjectKeys = {"name", "active", "pos", "rot", "scale", "size",
-                                           "persistent", "use", "children", "comment"};
+const std::set<std::string> kObjectKeys = {"name", "active",     "pos", "rot",      "scale",
+                                           "size", "persistent", "use", "children", "comment"};
 
 bool isNumberArray(const nlohmann::ordered_json& j, size_t lo, size_t hi) {
   if (!j.is_array() || j.size() < lo || j.size() > hi) return false;
@@ -191,7 +191,8 @@ SceneObject* SceneLoader::buildObject(const nlohmann::ordered_json& raw, SceneOb
   // A "use" error names the object that asked for the template, when it has a name.
   std::string useWhere = parentWhere.empty() ? "objects" : parentWhere;
   if (raw.is_object() && raw.contains("name") && raw["name"].is_string())
-    useWhere = parentWhere.empty() ? raw["name"].get<std::string>() : parentWhere + "/" + raw["name"].get<std::string>();
+    useWhere =
+        parentWhere.empty() ? raw["name"].get<std::string>() : parentWhere + "/" + raw["name"].get<std::string>();
   nlohmann::ordered_json obj = expand(raw, useWhere);
   std::string name = "Object";
   if (obj.contains("name")) {

@@ -37,7 +37,8 @@ class SceneLoader {
  private:
   class Context;
   friend class Context;
-  SceneObject* buildObject(const nlohmann::ordered_json& obj, SceneObject* parent, bool isTemplate, const std::string& where);
+  SceneObject* buildObject(const nlohmann::ordered_json& obj, SceneObject* parent, bool isTemplate,
+                           const std::string& where);
   SceneObject* templateObject(const std::string& name, const std::string& where);
   SceneObject* resolve(const std::string& path, SceneObject* from, const std::string& where);
   [[noreturn]] void fail(const std::string& where, const std::string& msg) const;

@@ -57,9 +57,7 @@ bool SceneObject::isAncestorOf(const SceneObject* o) const {
   return false;
 }
 
-std::string SceneObject::path() const {
-  return parent_ ? parent_->path() + "/" + name : name;
-}
+std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 bool SceneObject::isPersistent() const {
   const SceneObject* r = this;
@@ -100,9 +98,7 @@ float SceneObject::rotationZ() const {
   return r;
 }
 
-void SceneObject::setRotationZ(float worldDeg) {
-  localEuler_.z = worldDeg - (parent_ ? parent_->rotationZ() : 0.0f);
-}
+void SceneObject::setRotationZ(float worldDeg) { localEuler_.z = worldDeg - (parent_ ? parent_->rotationZ() : 0.0f); }
 
 Vec2 SceneObject::lossyScale() const {
   Vec2 s{1, 1};

@@ -12,7 +12,6 @@ namespace tc {
 
 TweenData* Tween::data() const { return mgr_ ? mgr_->at(slot_, id_) : nullptr; }
 
-
 Tween& Tween::setDelay(float s) {
   return with([&](TweenData& d) { d.delay = s; });
 }
@@ -20,7 +19,10 @@ Tween& Tween::setEase(Ease e) {
   return with([&](TweenData& d) { d.ease = e; });
 }
 Tween& Tween::setLoops(int loops, LoopType type) {
-  return with([&](TweenData& d) { d.loops = loops; d.loopType = type; });
+  return with([&](TweenData& d) {
+    d.loops = loops;
+    d.loopType = type;
+  });
 }
 Tween& Tween::setRelative(bool r) {
   return with([&](TweenData& d) { d.relative = r; });
@@ -313,13 +315,15 @@ Tween make(Entity* target, V to, float duration, std::function<V()> get, std::fu
 
 Tween positionTween(SceneObject* o, bool world, int axis, Vec3 to, float duration) {
   return make<Vec3>(
-      o, to, duration,
-      [o, world] { return world ? o->position() : o->localPosition(); },
+      o, to, duration, [o, world] { return world ? o->position() : o->localPosition(); },
       [o, world, axis](Vec3 v) {
         Vec3 cur = world ? o->position() : o->localPosition();
-        if (axis == 0) cur.x = v.x;
-        else if (axis == 1) cur.y = v.y;
-        else cur = v;
+        if (axis == 0)
+          cur.x = v.x;
+        else if (axis == 1)
+          cur.y = v.y;
+        else
+          cur = v;
         world ? o->setPosition(cur) : o->setLocalPosition(cur);
       });
 }
@@ -451,33 +455,42 @@ Tween rotate(SceneObject* o, Vec3 to, float d, RotateMode m) { return rotateTwee
 Tween localRotate(SceneObject* o, Vec3 to, float d, RotateMode m) { return rotateTween(o, false, to, d, m); }
 
 Tween scale(SceneObject* o, Vec3 to, float d) {
-  return make<Vec3>(o, to, d, [o] { return o->localScale(); }, [o](Vec3 v) { o->setLocalScale(v); });
+  return make<Vec3>(
+      o, to, d, [o] { return o->localScale(); }, [o](Vec3 v) { o->setLocalScale(v); });
 }
 Tween scale(SceneObject* o, float to, float d) { return scale(o, Vec3{to, to, to}, d); }
 
 Tween color(Image* i, Color to, float d) {
-  return make<Color>(i, to, d, [i] { return i->color; }, [i](Color c) { i->color = c; });
+  return make<Color>(
+      i, to, d, [i] { return i->color; }, [i](Color c) { i->color = c; });
 }
 Tween color(SpriteRenderer* s, Color to, float d) {
-  return make<Color>(s, to, d, [s] { return s->color; }, [s](Color c) { s->color = c; });
+  return make<Color>(
+      s, to, d, [s] { return s->color; }, [s](Color c) { s->color = c; });
 }
 Tween fade(Image* i, float to, float d) {
-  return make<float>(i, to, d, [i] { return i->color.a; }, [i](float a) { i->color.a = a; });
+  return make<float>(
+      i, to, d, [i] { return i->color.a; }, [i](float a) { i->color.a = a; });
 }
 Tween fade(SpriteRenderer* s, float to, float d) {
-  return make<float>(s, to, d, [s] { return s->color.a; }, [s](float a) { s->color.a = a; });
+  return make<float>(
+      s, to, d, [s] { return s->color.a; }, [s](float a) { s->color.a = a; });
 }
 Tween fade(CanvasGroup* g, float to, float d) {
-  return make<float>(g, to, d, [g] { return g->alpha; }, [g](float a) { g->alpha = a; });
+  return make<float>(
+      g, to, d, [g] { return g->alpha; }, [g](float a) { g->alpha = a; });
 }
 Tween fade(Text* t, float to, float d) {
-  return make<float>(t, to, d, [t] { return t->color.a; }, [t](float a) { t->color.a = a; });
+  return make<float>(
+      t, to, d, [t] { return t->color.a; }, [t](float a) { t->color.a = a; });
 }
 Tween fillAmount(Image* i, float to, float d) {
-  return make<float>(i, to, d, [i] { return i->fillAmount(); }, [i](float v) { i->setFillAmount(v); });
+  return make<float>(
+      i, to, d, [i] { return i->fillAmount(); }, [i](float v) { i->setFillAmount(v); });
 }
 Tween value(Entity* owner, float from, float to, float d, std::function<void(float)> set) {
-  return make<float>(owner, to, d, [from] { return from; }, std::move(set));
+  return make<float>(
+      owner, to, d, [from] { return from; }, std::move(set));
 }
 
 }  // namespace tween

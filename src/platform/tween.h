@@ -37,10 +37,10 @@ class Tween {
   Tween& setDelay(float seconds);
   Tween& setEase(Ease e);
   Tween& setLoops(int loops, LoopType type = LoopType::Restart);  // -1: forever
-  Tween& setRelative(bool relative = true);                      // end value is added to the start
-  Tween& setUnscaled(bool unscaled = true);                      // ignores the time scale
-  Tween& setAutoKill(bool autoKill);                             // false: stays after completion
-  Tween& setSnapping(bool snap = true);                          // whole units
+  Tween& setRelative(bool relative = true);                       // end value is added to the start
+  Tween& setUnscaled(bool unscaled = true);                       // ignores the time scale
+  Tween& setAutoKill(bool autoKill);                              // false: stays after completion
+  Tween& setSnapping(bool snap = true);                           // whole units
   Tween& onComplete(std::function<void()> fn);
   Tween& onStepComplete(std::function<void()> fn);  // each completed loop, also the last
   Tween& onPlay(std::function<void()> fn);          // starts playing (after delay) and each resume
@@ -53,10 +53,10 @@ class Tween {
   void kill(bool complete = false);
   void complete();  // jumps to the end, with callbacks
 
-  bool isActive() const;    // exists and not killed
+  bool isActive() const;  // exists and not killed
   bool isPlaying() const;
   bool isComplete() const;
-  float elapsed() const;    // within the current loop
+  float elapsed() const;  // within the current loop
   int completedLoops() const;
   bool valid() const { return id_ != 0; }
   // Direct access to the tween's data, for engine code that needs more than the setters.
@@ -90,7 +90,7 @@ struct TweenData {
   bool relative = false, unscaled = false, autoKill = true, snapping = false;
   bool started = false, playing = true, completed = false;
   uint64_t createdFrame = 0;
-  std::function<void(TweenData&)> capture;            // reads start values
+  std::function<void(TweenData&)> capture;                   // reads start values
   std::function<void(TweenData&, float t, int loop)> apply;  // t: eased progress of this loop
   std::function<void()> complete, stepComplete, playCb, pauseCb, updateCb;
 };

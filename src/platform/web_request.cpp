@@ -161,12 +161,9 @@ WebLimits WebLimits::fromConfig(Assets& assets, Log& log) {
     long* value;
     long min;
   };
-  const Key keys[] = {{"connectTimeoutMs", &l.connectTimeoutMs, 1},
-                      {"totalTimeoutMs", &l.totalTimeoutMs, 1},
-                      {"maxRedirects", &l.maxRedirects, 0},
-                      {"maxTextBytes", &l.maxTextBytes, 1},
-                      {"maxImageBytes", &l.maxImageBytes, 1},
-                      {"maxImageSide", &l.maxImageSide, 1}};
+  const Key keys[] = {{"connectTimeoutMs", &l.connectTimeoutMs, 1}, {"totalTimeoutMs", &l.totalTimeoutMs, 1},
+                      {"maxRedirects", &l.maxRedirects, 0},         {"maxTextBytes", &l.maxTextBytes, 1},
+                      {"maxImageBytes", &l.maxImageBytes, 1},       {"maxImageSide", &l.maxImageSide, 1}};
   for (auto& [name, value] : cfg->items()) {
     if (name == "comment") continue;
     const Key* key = nullptr;
@@ -178,8 +175,8 @@ WebLimits WebLimits::fromConfig(Assets& assets, Log& log) {
     }
     bool ok = value.is_number_integer() && value.get<long long>() >= key->min && value.get<long long>() <= LONG_MAX;
     if (!ok) {
-      log.error(path + ": " + name + ": expected a whole number of at least " + std::to_string(key->min) +
-                ", found " + value.dump() + "; " + std::to_string(*key->value) + " applies");
+      log.error(path + ": " + name + ": expected a whole number of at least " + std::to_string(key->min) + ", found " +
+                value.dump() + "; " + std::to_string(*key->value) + " applies");
       continue;
     }
     *key->value = static_cast<long>(value.get<long long>());

@@ -77,10 +77,10 @@ class WebRequest {
 
   bool isDone() const;
   bool isNetworkError() const;
-  long responseCode() const;              // 0 when no answer came
-  const std::string& text() const;        // body of a text request; "" on an error
-  const Sprite* texture() const;          // picture of a texture request; null on an error
-  const std::string& error() const;       // what went wrong; "" when nothing did
+  long responseCode() const;         // 0 when no answer came
+  const std::string& text() const;   // body of a text request; "" on an error
+  const Sprite* texture() const;     // picture of a texture request; null on an error
+  const std::string& error() const;  // what went wrong; "" when nothing did
   const std::string& url() const;
 
  private:

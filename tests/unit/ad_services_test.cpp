@@ -53,10 +53,12 @@ TEST_F(AdServicesTest, AUnitAnswersItsRequestsInTheProfilesOrderTheLastRepeating
   };
   std::vector<Answer> answers;
   for (int i = 0; i < 5; ++i) {
-    adnet::InterstitialAd::load("unit/i", {}, [&](std::shared_ptr<adnet::InterstitialAd> ad,
-                                                  std::optional<adnet::AdError> e) {
-      AdRuntime::handOff([&answers, has = ad != nullptr, code = e ? e->code : -1] { answers.push_back({has, code}); });
-    });
+    adnet::InterstitialAd::load("unit/i", {},
+                                [&](std::shared_ptr<adnet::InterstitialAd> ad, std::optional<adnet::AdError> e) {
+                                  AdRuntime::handOff([&answers, has = ad != nullptr, code = e ? e->code : -1] {
+                                    answers.push_back({has, code});
+                                  });
+                                });
   }
   tickUntil([&] { return answers.size() == 5; }, 60);
   ASSERT_EQ(answers.size(), 5u);
@@ -90,9 +92,10 @@ TEST_F(AdServicesTest, RatesDrawTheSameAnswersForTheSameSeed) {
 TEST_F(AdServicesTest, AFullScreenAdPausesTheGameUntilItsCloseButtonIsPressed) {
   startAds({{"defaults", {{"latency", 0.2}, {"close_after", 2}}}});
   std::shared_ptr<adnet::InterstitialAd> ad;
-  adnet::InterstitialAd::load("unit/i", {}, [&](std::shared_ptr<adnet::InterstitialAd> a, std::optional<adnet::AdError>) {
-    AdRuntime::handOff([&ad, a] { ad = a; });
-  });
+  adnet::InterstitialAd::load("unit/i", {},
+                              [&](std::shared_ptr<adnet::InterstitialAd> a, std::optional<adnet::AdError>) {
+                                AdRuntime::handOff([&ad, a] { ad = a; });
+                              });
   ASSERT_GT(tickUntil([&] { return ad != nullptr; }, 60), 0);
   bool opened = false, closed = false;
   ad->onOpened.add([&] { AdRuntime::handOff([&] { opened = true; }); });
@@ -109,7 +112,7 @@ TEST_F(AdServicesTest, AFullScreenAdPausesTheGameUntilItsCloseButtonIsPressed) {
   EXPECT_FALSE(opened);  // handed off, waiting for the game to run
   EXPECT_TRUE(tc::adOverlayCoversGame());
   EXPECT_FALSE(services->network().closeFullScreen());  // no close button yet
-  EXPECT_TRUE(tc::adOverlayPress({680, 360}));  // taken by the ad, though its close button is not there yet
+  EXPECT_TRUE(tc::adOverlayPress({680, 360}));          // taken by the ad, though its close button is not there yet
   EXPECT_EQ(tc::adOverlayFullScreenFormat(), "interstitial");
   seconds(1.1);
   EXPECT_TRUE(tc::adOverlayPress({680, 360}));  // the close button
@@ -125,9 +128,10 @@ TEST_F(AdServicesTest, ShowFailsToOpenForEachReasonAndNothingCoversTheGame) {
             {"units", {{"unit/broken", {{"outcomes", {"open_failure"}}}}}}});
   std::map<std::string, std::shared_ptr<adnet::InterstitialAd>> ads;
   for (std::string u : {"unit/a", "unit/b", "unit/c", "unit/broken", "unit/other"})
-    adnet::InterstitialAd::load(u, {}, [&ads, u](std::shared_ptr<adnet::InterstitialAd> a, std::optional<adnet::AdError>) {
-      AdRuntime::handOff([&ads, u, a] { ads[u] = a; });
-    });
+    adnet::InterstitialAd::load(u, {},
+                                [&ads, u](std::shared_ptr<adnet::InterstitialAd> a, std::optional<adnet::AdError>) {
+                                  AdRuntime::handOff([&ads, u, a] { ads[u] = a; });
+                                });
   tickUntil([&] { return ads.size() == 5; }, 60);
   ASSERT_EQ(ads.size(), 5u);
   std::map<std::string, std::string> failures;
@@ -315,9 +319,8 @@ TEST_F(AdServicesTest, EventsAreAppendedAsJsonLinesWithTheirNamesUnchanged) {
 TEST_F(AdServicesTest, TheConsentAnswerIsKeptInTheDataDirForTheNextRun) {
   startAds({{"consent", {{"status", "required"}, {"latency", 0.1}}}});
   std::optional<std::optional<consent::FormError>> updated;
-  consent::ConsentInformation::update({}, [&](std::optional<consent::FormError> e) {
-    AdRuntime::handOff([&updated, e] { updated = e; });
-  });
+  consent::ConsentInformation::update(
+      {}, [&](std::optional<consent::FormError> e) { AdRuntime::handOff([&updated, e] { updated = e; }); });
   tickUntil([&] { return updated.has_value(); }, 30);
   EXPECT_EQ(consent::ConsentInformation::consentStatus(), consent::ConsentStatus::Required);
   std::shared_ptr<consent::ConsentForm> form;
@@ -339,9 +342,8 @@ TEST_F(AdServicesTest, TheConsentAnswerIsKeptInTheDataDirForTheNextRun) {
   startAds({{"consent", {{"status", "required"}, {"latency", 0.1}}}});
   EXPECT_EQ(services->consent().storedAnswer(), "consent");
   updated.reset();
-  consent::ConsentInformation::update({}, [&](std::optional<consent::FormError> e) {
-    AdRuntime::handOff([&updated, e] { updated = e; });
-  });
+  consent::ConsentInformation::update(
+      {}, [&](std::optional<consent::FormError> e) { AdRuntime::handOff([&updated, e] { updated = e; }); });
   tickUntil([&] { return updated.has_value(); }, 30);
   EXPECT_EQ(consent::ConsentInformation::consentStatus(), consent::ConsentStatus::Obtained);
 }
@@ -360,7 +362,8 @@ TEST_P(ConsentGeographyTest, TheDebugGeographyCountsOnlyOnAListedTestDevice) {
   p.debugSettings.debugGeography = GetParam().debug;
   if (GetParam().listed) p.debugSettings.testDeviceHashedIds = {consent::ConsentService::kDeviceHashedId};
   bool done = false;
-  consent::ConsentInformation::update(p, [&](std::optional<consent::FormError>) { AdRuntime::handOff([&] { done = true; }); });
+  consent::ConsentInformation::update(
+      p, [&](std::optional<consent::FormError>) { AdRuntime::handOff([&] { done = true; }); });
   tickUntil([&] { return done; }, 30);
   EXPECT_EQ(consent::ConsentInformation::consentStatus(), GetParam().expected);
 }

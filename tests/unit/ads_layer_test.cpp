@@ -16,9 +16,9 @@
 namespace {
 
 using namespace adstest;
-using tc::adsLogger_Admob;
-using tc::ads_Log;
 using tc::admobManager;
+using tc::ads_Log;
+using tc::adsLogger_Admob;
 
 class AdsLayerTest : public AdsTest {};
 
@@ -126,7 +126,8 @@ TEST_F(AdsLayerTest, TheTestSwitchPutsTheNetworksTestUnitsInEveryField) {
 }
 
 TEST_F(AdsLayerTest, TheRewardGivenIsTheCallbackOfTheLatestRewardedRequest) {
-  startAds({{"defaults", {{"latency", 0.2}, {"close_after", 1}}}, {"formats", {{"app_open", {{"outcomes", {"no_fill"}}}}}}});
+  startAds(
+      {{"defaults", {{"latency", 0.2}, {"close_after", 1}}}, {"formats", {{"app_open", {{"outcomes", {"no_fill"}}}}}}});
   admobManager* m = controller();
   ASSERT_TRUE(tickUntil([&] { return m->check_RewardAD_isReady() && m->check_RewardInterstitial_isReady(); }, 120) > 0);
   std::vector<std::string> rewarded;
@@ -188,12 +189,15 @@ TEST_F(AdsLayerTest, AnErrorInAShowIsCaughtAndLogged) {
 }
 
 TEST_F(AdsLayerTest, ALoadThatFailsLeavesTheInterstitialLoadingAndRefusingLoads) {
-  startAds({{"defaults", {{"latency", 0.2}}}, {"units", {{"tinychefs/interstitial", {{"outcomes", {"no_fill", "fill"}}}}}}});
+  startAds(
+      {{"defaults", {{"latency", 0.2}}}, {"units", {{"tinychefs/interstitial", {{"outcomes", {"no_fill", "fill"}}}}}}});
   admobManager* m = controller();
   ASSERT_GT(tickUntil([&] { return m->isAdmobInitialized; }, 60), 0);
   m->load_InterstitialAD();
   EXPECT_EQ(tc::AdController::statusOfInterstitial, tc::AdsLoadingStatus::Loading);
-  ASSERT_GT(tickUntil([&] { return hasEvent("Interstitial ad failed to load an ad with error : No fill. (code 3)"); }, 60), 0);
+  ASSERT_GT(
+      tickUntil([&] { return hasEvent("Interstitial ad failed to load an ad with error : No fill. (code 3)"); }, 60),
+      0);
   seconds(0.5);
   m->load_InterstitialAD();
   tick(30);
@@ -205,8 +209,9 @@ TEST_F(AdsLayerTest, ALoadThatFailsLeavesTheInterstitialLoadingAndRefusingLoads)
 
 TEST_F(AdsLayerTest, AMediumFailureOfSmallBanner1GoesOnTheErrorLogAndStaysOnTheLowUnit) {
   startAds({{"defaults", {{"latency", 0.2}}},
-            {"units", {{"tinychefs/small-banner-1/medium", {{"outcomes", {"load_error"}}}},
-                       {"tinychefs/small-banner-1/low", {{"outcomes", {"no_fill"}}}}}}});
+            {"units",
+             {{"tinychefs/small-banner-1/medium", {{"outcomes", {"load_error"}}}},
+              {"tinychefs/small-banner-1/low", {{"outcomes", {"no_fill"}}}}}}});
   admobManager* m = controller();
   ASSERT_GT(tickUntil([&] { return hasLog("FirstSmallBanner_l_Fail_Ecpm"); }, 120), 0);
   EXPECT_EQ(count(errors, "Banner view failed to load an ad with error : Internal error. (code 0)"), 1);

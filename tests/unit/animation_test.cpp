@@ -40,7 +40,8 @@ class AnimationTest : public EngineTest {
   // A bowl with a lid; the bowl's sprite and the lid are animated.
   SceneObject* bowl(const std::string& animatorFields = R"("clips": ["lid_open", "wobble_loop", "silent_call"])") {
     auto roots = load(json::parse(R"({ "objects": [
-      { "name": "Bowl", "SpriteRenderer": { "sprite": "dot" }, "Animator": { )" + animatorFields + R"( },
+      { "name": "Bowl", "SpriteRenderer": { "sprite": "dot" }, "Animator": { )" +
+                                  animatorFields + R"( },
         "TAnimProbe": {}, "children": [ { "name": "lid", "pos": [5, 5] } ] } ] })"));
     return roots[0];
   }
@@ -172,22 +173,19 @@ TEST_P(ClipError, NamesTheFileAndThePlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Animation, ClipError,
-    ::testing::Values(BadClip{"NoLength", R"({ "tracks": [] })", "length"},
-                      BadClip{"UnknownKey", R"({ "length": 1, "speed": 2 })", "\"speed\""},
-                      BadClip{"UnknownProperty", R"({ "length": 1, "tracks": [ { "prop": "size", "keys": [[0, 1]] } ] })",
-                              "tracks[0].prop"},
-                      BadClip{"NoKeys", R"({ "length": 1, "tracks": [ { "prop": "rot", "keys": [] } ] })",
-                              "tracks[0].keys"},
-                      BadClip{"KeyNotAPair",
-                              R"({ "length": 1, "tracks": [ { "prop": "rot" , "keys": [[0, 1], [1]] } ] })",
-                              "tracks[0].keys[1]"},
-                      BadClip{"ActiveNotABool",
-                              R"({ "length": 1, "tracks": [ { "prop": "active", "keys": [[0, 1]] } ] })",
-                              "tracks[0].keys[0]"},
-                      BadClip{"UnknownSprite",
-                              R"({ "length": 1, "tracks": [ { "prop": "sprite", "keys": [[0, "no/such"]] } ] })",
-                              "no/such"},
-                      BadClip{"EventWithoutCall", R"({ "length": 1, "events": [ { "t": 0.5 } ] })", "events[0]"}),
+    ::testing::Values(
+        BadClip{"NoLength", R"({ "tracks": [] })", "length"},
+        BadClip{"UnknownKey", R"({ "length": 1, "speed": 2 })", "\"speed\""},
+        BadClip{"UnknownProperty", R"({ "length": 1, "tracks": [ { "prop": "size", "keys": [[0, 1]] } ] })",
+                "tracks[0].prop"},
+        BadClip{"NoKeys", R"({ "length": 1, "tracks": [ { "prop": "rot", "keys": [] } ] })", "tracks[0].keys"},
+        BadClip{"KeyNotAPair", R"({ "length": 1, "tracks": [ { "prop": "rot" , "keys": [[0, 1], [1]] } ] })",
+                "tracks[0].keys[1]"},
+        BadClip{"ActiveNotABool", R"({ "length": 1, "tracks": [ { "prop": "active", "keys": [[0, 1]] } ] })",
+                "tracks[0].keys[0]"},
+        BadClip{"UnknownSprite", R"({ "length": 1, "tracks": [ { "prop": "sprite", "keys": [[0, "no/such"]] } ] })",
+                "no/such"},
+        BadClip{"EventWithoutCall", R"({ "length": 1, "events": [ { "t": 0.5 } ] })", "events[0]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimationTest, SceneNamingAMissingClipFailsAtTheField) {

@@ -110,17 +110,18 @@ class CrossPromoTest : public WebTest {
   json tiles(const std::vector<int>& ids, const std::string& prefix = "tile_") {
     json children = json::array();
     for (size_t k = 0; k < ids.size(); ++k)
-      children.push_back(json{{"name", prefix + std::to_string(k)},
-                              {"LoadCp", {{"CpID", ids[k]}, {"YourRawImage", "./picture"}}},
-                              {"children",
-                               json::array({{{"name", "picture"},
-                                             {"Image", {{"enabled", false}}},
-                                             {"Button",
-                                              {{"interactable", false},
-                                               {"onClick", json::array({{{"target", ".."}, {"call", "LoadCp.OpenLink"}}})}}},
-                                             {"children", json::array({{{"name", "frame"},
-                                                                        {"active", false},
-                                                                        {"Image", {{"raycastTarget", false}}}}})}}})}});
+      children.push_back(json{
+          {"name", prefix + std::to_string(k)},
+          {"LoadCp", {{"CpID", ids[k]}, {"YourRawImage", "./picture"}}},
+          {"children",
+           json::array(
+               {{{"name", "picture"},
+                 {"Image", {{"enabled", false}}},
+                 {"Button",
+                  {{"interactable", false},
+                   {"onClick", json::array({{{"target", ".."}, {"call", "LoadCp.OpenLink"}}})}}},
+                 {"children",
+                  json::array({{{"name", "frame"}, {"active", false}, {"Image", {{"raycastTarget", false}}}}})}}})}});
     return {{"name", "Canvas " + prefix}, {"Canvas", json::object()}, {"children", children}};
   }
 
@@ -279,7 +280,8 @@ TEST_F(CrossPromoTest, TheAdStatusIsStoredAndParsedWithoutStoppingAnythingElse) 
     json m = manager(json::array({game("/img/0", "/link/0")}), true);
     if (!c.reachable) m["cpManager"]["AdsStatusLink"] = server.url("/missing");
     load({m});
-    ASSERT_TRUE(pumpUntil([&] { return cpManager::instance->getBannerStatus == "banner on" && allDownloaded() && quiet(); }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return cpManager::instance->getBannerStatus == "banner on" && allDownloaded() && quiet(); }));
     cpManager& cp = *cpManager::instance;
     EXPECT_EQ(cp.getAdsStatus, c.body);
     EXPECT_EQ(cp.AdsVersionID, c.number);
@@ -298,8 +300,8 @@ TEST_F(CrossPromoTest, VersionIdIsTheApplicationVersionAsANumber) {
     float expected;
     bool parseFails;
   } cases[] = {
-      {"1.5", true, 1.5f, false},  {"7", true, 7.0f, false},    {"0.1.0", true, 0.0f, true},
-      {"abc", true, 0.0f, true},   {"3", false, 0.0f, false},
+      {"1.5", true, 1.5f, false}, {"7", true, 7.0f, false},  {"0.1.0", true, 0.0f, true},
+      {"abc", true, 0.0f, true},  {"3", false, 0.0f, false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.version);
@@ -310,8 +312,7 @@ TEST_F(CrossPromoTest, VersionIdIsTheApplicationVersionAsANumber) {
     load({manager(json::array(), c.backend)});
     tick();
     EXPECT_EQ(cpManager::instance->versionID, c.expected);
-    EXPECT_EQ(debugHas(std::string("cpManager: the application version \"") + c.version +
-                       "\" is not a decimal number"),
+    EXPECT_EQ(debugHas(std::string("cpManager: the application version \"") + c.version + "\" is not a decimal number"),
               c.parseFails);
     ASSERT_TRUE(pumpUntil([&] { return quiet(); }));
     EXPECT_EQ(server.count("/status/ads") - statusBefore, c.backend ? 1 : 0);
@@ -325,11 +326,10 @@ TEST(CrossPromoParse, DecimalNumbersOnly) {
     bool ok;
     float value;
   } cases[] = {
-      {"1.5", true, 1.5f},   {"-2", true, -2.0f},  {"+3", true, 3.0f},     {".5", true, 0.5f},
-      {"4.", true, 4.0f},    {"1e3", true, 1000.0f}, {" 7 \r\n", true, 7.0f}, {"0", true, 0.0f},
-      {"", false, 0},        {"   ", false, 0},    {"abc", false, 0},      {"1.2.3", false, 0},
-      {"0x10", false, 0},    {"inf", false, 0},    {"nan", false, 0},      {"1,5", false, 0},
-      {"1e999", false, 0},   {"2 apples", false, 0}, {"+", false, 0},      {".", false, 0},
+      {"1.5", true, 1.5f},    {"-2", true, -2.0f},     {"+3", true, 3.0f},     {".5", true, 0.5f}, {"4.", true, 4.0f},
+      {"1e3", true, 1000.0f}, {" 7 \r\n", true, 7.0f}, {"0", true, 0.0f},      {"", false, 0},     {"   ", false, 0},
+      {"abc", false, 0},      {"1.2.3", false, 0},     {"0x10", false, 0},     {"inf", false, 0},  {"nan", false, 0},
+      {"1,5", false, 0},      {"1e999", false, 0},     {"2 apples", false, 0}, {"+", false, 0},    {".", false, 0},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.text);

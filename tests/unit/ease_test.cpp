@@ -9,13 +9,13 @@ namespace {
 using tc::Ease;
 using tc::evaluateEase;
 
-constexpr Ease kAllEases[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,      Ease::InOutSine, Ease::InQuad,    Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,     Ease::InOutCubic, Ease::InQuart,  Ease::OutQuart,
-    Ease::InOutQuart, Ease::InQuint,   Ease::OutQuint,     Ease::InOutQuint, Ease::InExpo,   Ease::OutExpo,
-    Ease::InOutExpo, Ease::InCirc,     Ease::OutCirc,      Ease::InOutCirc, Ease::InBack,    Ease::OutBack,
-    Ease::InOutBack, Ease::InElastic,  Ease::OutElastic,   Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
-    Ease::InOutBounce};
+constexpr Ease kAllEases[] = {Ease::Linear,     Ease::InSine,     Ease::OutSine,      Ease::InOutSine, Ease::InQuad,
+                              Ease::OutQuad,    Ease::InOutQuad,  Ease::InCubic,      Ease::OutCubic,  Ease::InOutCubic,
+                              Ease::InQuart,    Ease::OutQuart,   Ease::InOutQuart,   Ease::InQuint,   Ease::OutQuint,
+                              Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,      Ease::InOutExpo, Ease::InCirc,
+                              Ease::OutCirc,    Ease::InOutCirc,  Ease::InBack,       Ease::OutBack,   Ease::InOutBack,
+                              Ease::InElastic,  Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,  Ease::OutBounce,
+                              Ease::InOutBounce};
 
 class EveryEase : public ::testing::TestWithParam<Ease> {};
 
@@ -46,14 +46,14 @@ TEST_P(EasePoint, MatchesKnownValue) {
   EXPECT_NEAR(evaluateEase(p.ease, p.t), p.expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ease, EasePoint,
-    ::testing::Values(Point{Ease::Linear, 0.3f, 0.3f}, Point{Ease::OutQuad, 0.5f, 0.75f},
-                      Point{Ease::InQuad, 0.5f, 0.25f}, Point{Ease::InOutQuad, 0.25f, 0.125f},
-                      Point{Ease::InOutQuad, 0.75f, 0.875f}, Point{Ease::InCubic, 0.5f, 0.125f},
-                      Point{Ease::OutCubic, 0.5f, 0.875f}, Point{Ease::InOutSine, 0.5f, 0.5f},
-                      Point{Ease::OutSine, 0.5f, 0.70711f}, Point{Ease::OutBounce, 0.5f / 2.75f, 0.25f}, Point{Ease::OutBounce, 1 / 2.75f, 1},
-                      Point{Ease::OutExpo, 0.5f, 0.96875f}));
+INSTANTIATE_TEST_SUITE_P(Ease, EasePoint,
+                         ::testing::Values(Point{Ease::Linear, 0.3f, 0.3f}, Point{Ease::OutQuad, 0.5f, 0.75f},
+                                           Point{Ease::InQuad, 0.5f, 0.25f}, Point{Ease::InOutQuad, 0.25f, 0.125f},
+                                           Point{Ease::InOutQuad, 0.75f, 0.875f}, Point{Ease::InCubic, 0.5f, 0.125f},
+                                           Point{Ease::OutCubic, 0.5f, 0.875f}, Point{Ease::InOutSine, 0.5f, 0.5f},
+                                           Point{Ease::OutSine, 0.5f, 0.70711f},
+                                           Point{Ease::OutBounce, 0.5f / 2.75f, 0.25f},
+                                           Point{Ease::OutBounce, 1 / 2.75f, 1}, Point{Ease::OutExpo, 0.5f, 0.96875f}));
 
 // The back curves are used for the "pop" of stickers: they must dip below 0
 // (In) or swing past 1 (Out) before settling.

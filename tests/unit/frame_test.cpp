@@ -9,11 +9,11 @@
 #include "ads/ads_calling.h"
 #include "ads/loading_ads.h"
 #include "app/game_types.h"
+#include "frame/setting_popup.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "frame/setting_popup.h"
 #include "sound/bg_sound_controller.h"
 #include "sound/sound_manager.h"
 
@@ -55,8 +55,8 @@ class FrameTest : public ::testing::Test {
     tc::registerAllTypes();
     if (!tc::Registry::get().has<RecordingController>())
       tc::Registry::get().add<RecordingController, tc::AdController>("RecordingController");
-    dir = (std::filesystem::temp_directory_path() / ("tc-frame-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(counter++)))
+    dir = (std::filesystem::temp_directory_path() /
+           ("tc-frame-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
               .string();
     std::filesystem::create_directories(dir);
     engine = std::make_unique<tc::Engine>(tc::EngineConfig{TC_BUILD_ASSETS_DIR, dir, true, 1});
@@ -75,9 +75,7 @@ class FrameTest : public ::testing::Test {
   std::vector<tc::SceneObject*> load(const json& objects) {
     return engine->addSceneData("test", json{{"objects", objects}});
   }
-  json soundService() {
-    return {{"use", "sound_service"}};
-  }
+  json soundService() { return {{"use", "sound_service"}}; }
   std::string dir;
   static inline int counter = 0;
   std::unique_ptr<tc::Engine> engine;
@@ -114,8 +112,7 @@ TEST_F(FrameTest, TheSettingsIntegerUnderMusicSurvivesTheSoundServiceFloat) {
 }
 
 TEST_F(FrameTest, ExtraSoundsEndAtFullVolumeAfterStopThenPlay) {
-  load(json::array({soundService(),
-                    {{"name", "extra"}, {"AudioSource", {{"volume", 0.4}}}}}));
+  load(json::array({soundService(), {{"name", "extra"}, {"AudioSource", {{"volume", 0.4}}}}}));
   tc::SoundManager* sm = tc::SoundManager::instance;
   sm->ExtraSound = {engine->find("extra")->get<tc::AudioSource>()};
   sm->StopExtraSounds();
@@ -183,8 +180,8 @@ TEST_F(FrameTest, ShowInterstitialShowsThenLoadsHalfASecondLater) {
   tick(29);
   EXPECT_EQ(c->calls.size(), 2u);
   tick(1);
-  EXPECT_EQ(c->calls, (std::vector<std::string>{"show_InterstitialAD", "show_InterstitialAD",
-                                                "load_InterstitialAD", "load_InterstitialAD"}));
+  EXPECT_EQ(c->calls, (std::vector<std::string>{"show_InterstitialAD", "show_InterstitialAD", "load_InterstitialAD",
+                                                "load_InterstitialAD"}));
 }
 
 TEST_F(FrameTest, RewardedFormatsAlternateWhetherOrNotAnAdWasShown) {
@@ -193,8 +190,7 @@ TEST_F(FrameTest, RewardedFormatsAlternateWhetherOrNotAnAdWasShown) {
   c->showRewardAds_Both_Interstitial_Video([] {});
   c->showRewardAds_Both_Interstitial_Video([] {});
   c->ShowRewardVideo();
-  EXPECT_EQ(c->calls,
-            (std::vector<std::string>{"show_RewardAD", "show_RewardInterstitialAD", "show_RewardAD"}));
+  EXPECT_EQ(c->calls, (std::vector<std::string>{"show_RewardAD", "show_RewardInterstitialAD", "show_RewardAD"}));
   EXPECT_EQ(c->rewardAlternation(), 1);
 }
 

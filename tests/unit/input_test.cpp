@@ -274,10 +274,12 @@ class UiInputTest : public InputTest {
       { "name": "Main Camera", "Camera": {} },
       { "name": "Listener", "TClickProbe": {} },
       { "name": "Canvas", "Canvas": {}, "children": [
-        { "name": "Menu", )" + buttonGroup + R"( "children": [
+        { "name": "Menu", )" +
+                        buttonGroup + R"( "children": [
           { "name": "Play", "size": [200, 100], "Image": {}, "Button": {)" +
                         buttonFields + R"(} } ] },
-        { "name": "Overlay", "size": [400, 400], )" + overlayGroup + R"( "Image": {} } ] } ] })";
+        { "name": "Overlay", "size": [400, 400], )" +
+                        overlayGroup + R"( "Image": {} } ] } ] })";
     load(json::parse(scene));
     listener = eng().find("Listener")->get<ClickProbe>();
   }
@@ -311,8 +313,7 @@ TEST_F(UiInputTest, NonInteractableButtonDoesNotClick) {
 }
 
 TEST_F(UiInputTest, ButtonInANonInteractableGroupDoesNotClick) {
-  build(kBindings, R"("CanvasGroup": { "blocksRaycasts": false },)",
-        R"("CanvasGroup": { "interactable": false },)");
+  build(kBindings, R"("CanvasGroup": { "blocksRaycasts": false },)", R"("CanvasGroup": { "interactable": false },)");
   pressPx(centre());
   releasePx(centre());
   EXPECT_EQ(listener->clicks, 0);

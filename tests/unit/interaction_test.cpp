@@ -80,8 +80,14 @@ class InteractionTest : public ::testing::Test {
   static json piece(const std::string& name, tc::Vec2 pos, json drag = json::object()) {
     json d = {{"isCanvasObject", true}};
     for (auto& [k, v] : drag.items()) d[k] = v;
-    return {{"name", name}, {"pos", {pos.x, pos.y}}, {"size", {100, 100}}, {"Canvas", json::object()},
-            {"Image", json::object()}, {"BoxTrigger", json::object()}, {"Body2D", json::object()}, {"Drag", d}};
+    return {{"name", name},
+            {"pos", {pos.x, pos.y}},
+            {"size", {100, 100}},
+            {"Canvas", json::object()},
+            {"Image", json::object()},
+            {"BoxTrigger", json::object()},
+            {"Body2D", json::object()},
+            {"Drag", d}};
   }
   std::unique_ptr<tc::Engine> engine;
 };
@@ -177,11 +183,11 @@ TEST_P(SpoonTest, ScoopsMoveTheBatterOneLevelPerPress) {
   EXPECT_NEAR(obj("batter")->localScale().x, c.batterAfter, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spoon, SpoonTest,
-    ::testing::Values(SpoonCase{"released_after_the_shrink", 30, 1, 1.0f}, SpoonCase{"released_within_0_3s", 6, 2, 0.9f},
-                      SpoonCase{"delivered", -1, 2, 0.9f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spoon, SpoonTest,
+                         ::testing::Values(SpoonCase{"released_after_the_shrink", 30, 1, 1.0f},
+                                           SpoonCase{"released_within_0_3s", 6, 2, 0.9f},
+                                           SpoonCase{"delivered", -1, 2, 0.9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InteractionTest, ThreeDeliveredScoopsLeaveTheBatterAtPointSeven) {
   json bowl = {{"name", "Bowl"}, {"children", {{{"name", "rim"}}, {{"name", "batter"}}}}};
@@ -289,11 +295,21 @@ INSTANTIATE_TEST_SUITE_P(Bars, FillEndTest,
                                            EndValue{tc::kit::kIceCreamMixer, 1.0f}));
 
 TEST_F(InteractionTest, AClampedMirroredToolStaysOnItsEdgeAndFlipsWithZeroDepthScale) {
-  json tool = {{"name", "grinder"}, {"pos", {0, 0}}, {"size", {150, 150}}, {"Image", json::object()},
+  json tool = {{"name", "grinder"},
+               {"pos", {0, 0}},
+               {"size", {150, 150}},
+               {"Image", json::object()},
                {"CanvasGroup", json::object()},
-               {"newDrag", {{"ClampType", "Clamp"}, {"X1", -400}, {"X2", 400}, {"Y1", -100}, {"Y2", 100},
-                            {"Type", "LocalPosition"}, {"Rotate", "Yes"}, {"RotateX", 0},
-                            {"RotateObj", "Canvas/grinder/picture"}}},
+               {"newDrag",
+                {{"ClampType", "Clamp"},
+                 {"X1", -400},
+                 {"X2", 400},
+                 {"Y1", -100},
+                 {"Y2", 100},
+                 {"Type", "LocalPosition"},
+                 {"Rotate", "Yes"},
+                 {"RotateX", 0},
+                 {"RotateObj", "Canvas/grinder/picture"}}},
                {"children", {{{"name", "picture"}}}}};
   scene(json::array({tool}));
   tc::SceneObject* g = obj("grinder");
@@ -322,9 +338,12 @@ struct ReturnCase {
 class ReturnTest : public InteractionTest, public ::testing::WithParamInterface<ReturnCase> {};
 
 TEST_P(ReturnTest, ToolsGoBackToTheirStart) {
-  json tool = {{"name", "roller"}, {"pos", {0, 0}}, {"size", {150, 150}}, {"Image", json::object()},
-               {"newDrag", {{"Position", "StartPosition"}, {"Type", "LocalPosition"},
-                            {"MovetoStart", GetParam().movement}}}};
+  json tool = {
+      {"name", "roller"},
+      {"pos", {0, 0}},
+      {"size", {150, 150}},
+      {"Image", json::object()},
+      {"newDrag", {{"Position", "StartPosition"}, {"Type", "LocalPosition"}, {"MovetoStart", GetParam().movement}}}};
   scene(json::array({tool}));
   press({0, 0});
   moveTo({500, 0});
@@ -345,10 +364,17 @@ struct PuzzleCase {
 class PuzzleTest : public InteractionTest, public ::testing::WithParamInterface<PuzzleCase> {};
 
 TEST_P(PuzzleTest, APieceSnapsWithinPointFourOfItsShadowAndFliesHomeOtherwise) {
-  json shadow = {{"name", "outline"}, {"pos", {300, 0}}, {"size", {100, 100}}, {"Image", {{"color", "#ffffff00"}}},
+  json shadow = {{"name", "outline"},
+                 {"pos", {300, 0}},
+                 {"size", {100, 100}},
+                 {"Image", {{"color", "#ffffff00"}}},
                  {"children", {{{"name", "placed"}, {"active", false}}}}};
-  json coin = {{"name", "coin"}, {"pos", {-300, 0}}, {"size", {100, 100}}, {"Image", json::object()},
-               {"BoxTrigger", json::object()}, {"PuzzleDrag", {{"shadow", "Canvas/outline"}, {"cash", true}}}};
+  json coin = {{"name", "coin"},
+               {"pos", {-300, 0}},
+               {"size", {100, 100}},
+               {"Image", json::object()},
+               {"BoxTrigger", json::object()},
+               {"PuzzleDrag", {{"shadow", "Canvas/outline"}, {"cash", true}}}};
   scene(json::array({shadow, coin}), json::array({{{"name", "till"}, {"Till", json::object()}}}));
   tc::SceneObject* c = obj("coin");
   press({-300, 0});
@@ -380,8 +406,8 @@ INSTANTIATE_TEST_SUITE_P(Distance, PuzzleTest, ::testing::Values(PuzzleCase{0.5f
 TEST_F(InteractionTest, AStarBurstCloneIsGoneAfterOneSecond) {
   scene(json::array({{{"name", "bowl"}, {"pos", {200, 100}}}}));
   tc::SceneObject* templ = nullptr;
-  engine->addSceneData("t", json{{"objects", json::array({{{"name", "holder"},
-                                                           {"KitDemoReceiver", {{"hand", "@star_burst"}}}}})}});
+  engine->addSceneData(
+      "t", json{{"objects", json::array({{{"name", "holder"}, {"KitDemoReceiver", {{"hand", "@star_burst"}}}}})}});
   templ = engine->find("holder")->get<tc::KitDemoReceiver>()->hand.get();
   ASSERT_NE(templ, nullptr);
   size_t before = engine->objectCount();

@@ -28,7 +28,9 @@ class Oven : public Behaviour {
   }
   void withArg(int v) { lastArg = v; }
   static void bind(ClassBuilder<Oven>& c) {
-    c.method("ding", &Oven::ding).method("beep", &Oven::beep).method("withArg", &Oven::withArg)
+    c.method("ding", &Oven::ding)
+        .method("beep", &Oven::beep)
+        .method("withArg", &Oven::withArg)
         .method("finish", &Oven::finish);
   }
 };
@@ -169,7 +171,8 @@ TEST_F(InvokeTest, DestroyedTargetIsNotCalled) {
 TEST_F(InvokeTest, DelayedCodeIsDroppedWithItsOwner) {
   int ran = 0, ownerless = 0;
   SceneObject* owner = eng().createObject("owner");
-  eng().after(0.2f, [&] { ++ran; }, owner);
+  eng().after(
+      0.2f, [&] { ++ran; }, owner);
   eng().after(0.2f, [&] { ++ownerless; });
   tick();
   eng().destroy(owner);

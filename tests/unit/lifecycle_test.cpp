@@ -83,11 +83,11 @@ TEST_F(LifecycleTest, SceneLoadWakesEverythingThenStartsAllBeforeTheFirstUpdate)
     { "name": "A", "TProbe": [ { "tag": "a1" }, { "tag": "a2" } ],
       "children": [ { "name": "C", "TProbe": {} } ] },
     { "name": "B", "TProbe": {} } ] })"));
-  EXPECT_EQ(take(), (Log{"a1:awake", "a1:enable", "a2:awake", "a2:enable", "C:awake", "C:enable", "B:awake",
-                         "B:enable"}));
+  EXPECT_EQ(take(),
+            (Log{"a1:awake", "a1:enable", "a2:awake", "a2:enable", "C:awake", "C:enable", "B:awake", "B:enable"}));
   tick();
-  EXPECT_EQ(take(), (Log{"a1:start", "a2:start", "C:start", "B:start", "a1:update", "a2:update", "C:update",
-                         "B:update"}));
+  EXPECT_EQ(take(),
+            (Log{"a1:start", "a2:start", "C:start", "B:start", "a1:update", "a2:update", "C:update", "B:update"}));
   tick();
   EXPECT_EQ(take(), (Log{"a1:update", "a2:update", "C:update", "B:update"}));
 }
@@ -139,22 +139,21 @@ TEST_P(EnabledLater, StartsBeforeItsFirstUpdate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lifecycle, EnabledLater,
-    ::testing::Values(
-        LaterCase{"EnabledByCode",
-                  R"({ "objects": [ { "name": "S", "TSwitcher": { "other": "X", "action": "enable" } },
+    ::testing::Values(LaterCase{"EnabledByCode",
+                                R"({ "objects": [ { "name": "S", "TSwitcher": { "other": "X", "action": "enable" } },
                                    { "name": "X", "TProbe": { "enabled": false } } ] })",
-                  {"switcher:update", "X:enable"},
-                  {"X:start", "X:update"}},
-        LaterCase{"ActivatedByCode",
-                  R"({ "objects": [ { "name": "S", "TSwitcher": { "other": "X", "action": "activate" } },
+                                {"switcher:update", "X:enable"},
+                                {"X:start", "X:update"}},
+                      LaterCase{"ActivatedByCode",
+                                R"({ "objects": [ { "name": "S", "TSwitcher": { "other": "X", "action": "activate" } },
                                    { "name": "X", "active": false, "TProbe": {} } ] })",
-                  {"switcher:update", "X:awake", "X:enable"},
-                  {"X:start", "X:update"}},
-        LaterCase{"AddedAtRunTime",
-                  R"({ "objects": [ { "name": "S", "TSwitcher": { "other": "X", "action": "add" } },
+                                {"switcher:update", "X:awake", "X:enable"},
+                                {"X:start", "X:update"}},
+                      LaterCase{"AddedAtRunTime",
+                                R"({ "objects": [ { "name": "S", "TSwitcher": { "other": "X", "action": "add" } },
                                    { "name": "X" } ] })",
-                  {"switcher:update", "X:awake", "X:enable"},
-                  {"X:start", "X:update"}}),
+                                {"switcher:update", "X:awake", "X:enable"},
+                                {"X:start", "X:update"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LifecycleTest, DisableAndEnableComeInPairs) {
@@ -169,7 +168,7 @@ TEST_F(LifecycleTest, DisableAndEnableComeInPairs) {
   EXPECT_EQ(take(), (Log{"Kid:disable"}));
   roots[0]->setActive(false);
   EXPECT_EQ(take(), (Log{"Parent:disable"}));  // Kid is already disabled, Off never was enabled
-  kid->setEnabled(true);                        // enabled while the parent is hidden: nothing yet
+  kid->setEnabled(true);                       // enabled while the parent is hidden: nothing yet
   EXPECT_TRUE(take().empty());
   roots[0]->setActive(true);
   EXPECT_EQ(take(), (Log{"Parent:enable", "Kid:enable"}));  // no second awake or start

@@ -214,19 +214,18 @@ TEST_P(CorruptPrefs, IsMovedAsideReportedOnceAndReplaced) {
   EXPECT_EQ(errors.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefs, CorruptPrefs,
-    ::testing::Values(CorruptCase{"GarbageBytes", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11)},
-                      CorruptCase{"Empty", ""}, CorruptCase{"CutShort", "{\"int\": {\"level\": 3"},
-                      CorruptCase{"TopLevelArray", "[1, 2]"}, CorruptCase{"TopLevelNull", "null"},
-                      CorruptCase{"IntAsString", R"({"int": {"level": "3"}})"},
-                      CorruptCase{"IntAsFraction", R"({"int": {"level": 3.5}})"},
-                      CorruptCase{"FloatAsString", R"({"float": {"volume": "loud"}})"},
-                      CorruptCase{"StringAsNumber", R"({"string": {"name": 4}})"},
-                      CorruptCase{"SectionIsANumber", R"({"int": 5})"},
-                      CorruptCase{"SectionIsAnArray", R"({"int": [1, 2]})"},
-                      CorruptCase{"IntOutOfRange", R"({"int": {"level": 99999999999}})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prefs, CorruptPrefs,
+                         ::testing::Values(CorruptCase{"GarbageBytes", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11)},
+                                           CorruptCase{"Empty", ""}, CorruptCase{"CutShort", "{\"int\": {\"level\": 3"},
+                                           CorruptCase{"TopLevelArray", "[1, 2]"}, CorruptCase{"TopLevelNull", "null"},
+                                           CorruptCase{"IntAsString", R"({"int": {"level": "3"}})"},
+                                           CorruptCase{"IntAsFraction", R"({"int": {"level": 3.5}})"},
+                                           CorruptCase{"FloatAsString", R"({"float": {"volume": "loud"}})"},
+                                           CorruptCase{"StringAsNumber", R"({"string": {"name": 4}})"},
+                                           CorruptCase{"SectionIsANumber", R"({"int": 5})"},
+                                           CorruptCase{"SectionIsAnArray", R"({"int": [1, 2]})"},
+                                           CorruptCase{"IntOutOfRange", R"({"int": {"level": 99999999999}})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, EachCorruptFileGetsItsOwnName) {
   writeFile(file(), "junk one");

@@ -139,11 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
     Registry, ParseArg,
     ::testing::Values(ArgCase{"NoneNull", ArgKind::None, "null", true}, ArgCase{"NoneGiven", ArgKind::None, "1", false},
                       ArgCase{"Int", ArgKind::Int, "3", true}, ArgCase{"IntFraction", ArgKind::Int, "3.5", false},
-                      ArgCase{"IntString", ArgKind::Int, "\"3\"", false}, ArgCase{"FloatInt", ArgKind::Float, "3", true},
+                      ArgCase{"IntString", ArgKind::Int, "\"3\"", false},
+                      ArgCase{"FloatInt", ArgKind::Float, "3", true},
                       ArgCase{"FloatBool", ArgKind::Float, "true", false},
                       ArgCase{"String", ArgKind::String, "\"x\"", true},
-                      ArgCase{"StringNumber", ArgKind::String, "1", false}, ArgCase{"Bool", ArgKind::Bool, "false", true},
-                      ArgCase{"BoolNumber", ArgKind::Bool, "0", false}),
+                      ArgCase{"StringNumber", ArgKind::String, "1", false},
+                      ArgCase{"Bool", ArgKind::Bool, "false", true}, ArgCase{"BoolNumber", ArgKind::Bool, "0", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegistryTest, BindingsFireOnTheirTargetAndEmptyTargetsDoNothing) {

@@ -52,9 +52,7 @@ class Shot {
     const Uint8* p = static_cast<const Uint8*>(s_->pixels) + y * s_->pitch + x * 4;
     return {p[0], p[1], p[2]};
   }
-  Rgb at(float cx, float cy) const {
-    return pixel(static_cast<int>(s_->w / 2 + cx), static_cast<int>(s_->h / 2 - cy));
-  }
+  Rgb at(float cx, float cy) const { return pixel(static_cast<int>(s_->w / 2 + cx), static_cast<int>(s_->h / 2 - cy)); }
 
  private:
   SDL_Surface* s_;
@@ -120,11 +118,12 @@ TEST_F(RenderTest, HeldPieceOnTheDragLayerDrawsOverEverything) {
   // The held piece comes first in the hierarchy, so only its layer can lift it.
   load({{"objects",
          {camera(),
-          {{"name", "held"}, {"pos", {0.5, 0}},
+          {{"name", "held"},
+           {"pos", {0.5, 0}},
            {"SpriteRenderer", {{"sprite", "blue"}, {"sortingLayerName", "dragObjects"}, {"size", {200, 200}}}}},
           {{"name", "counter"},
-           {"SpriteRenderer", {{"sprite", "green"}, {"sortingLayerName", "Foreground"}, {"sortingOrder", 999},
-                               {"size", {200, 200}}}}},
+           {"SpriteRenderer",
+            {{"sprite", "green"}, {"sortingLayerName", "Foreground"}, {"sortingOrder", 999}, {"size", {200, 200}}}}},
           canvas("Popup", "Popup", {image("panel", "red", {0, 0}, {200, 200})})}}});
   auto shot = shoot();
   ASSERT_TRUE(shot);
@@ -135,8 +134,9 @@ TEST_F(RenderTest, HeldPieceOnTheDragLayerDrawsOverEverything) {
 
 TEST_F(RenderTest, HierarchyOrderDecidesWithinOneCanvas) {
   load({{"objects",
-         {camera(), canvas("Canvas", "UI",
-                           {image("below", "red", {0, 0}, {200, 200}), image("above", "green", {100, 0}, {200, 200})})}}});
+         {camera(),
+          canvas("Canvas", "UI",
+                 {image("below", "red", {0, 0}, {200, 200}), image("above", "green", {100, 0}, {200, 200})})}}});
   auto shot = shoot();
   ASSERT_TRUE(shot);
   EXPECT_TRUE(near(shot->at(50, 0), kGreen));

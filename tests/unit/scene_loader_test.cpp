@@ -158,7 +158,8 @@ TEST_P(SceneError, IsADataErrorNamingThePlaceAndLeavesNothingBehind) {
   } catch (const DataError& e) {
     std::string msg = e.what();
     EXPECT_NE(msg.find("scene_err.json"), std::string::npos) << msg;
-    for (auto& part : GetParam().mentions) EXPECT_NE(msg.find(part), std::string::npos) << "no \"" << part << "\" in: " << msg;
+    for (auto& part : GetParam().mentions)
+      EXPECT_NE(msg.find(part), std::string::npos) << "no \"" << part << "\" in: " << msg;
   }
   EXPECT_EQ(eng().objectCount(), objects);
   EXPECT_EQ(eng().findObjectsOfType<LoaderProbe>(true).size(), probes);
@@ -174,33 +175,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"UnknownComponentType",
                  R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "Wobbler": {} } ] } ] })",
                  {"Root/Kid", "Wobbler"}},
-        BadScene{"UnknownField",
-                 R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "TLoaderProbe": { "speeed": 1 } } ] } ] })",
-                 {"Root/Kid", "TLoaderProbe.speeed", "unknown field"}},
-        BadScene{"WrongFieldType",
-                 R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "TLoaderProbe": { "speed": "fast" } } ] } ] })",
-                 {"Root/Kid", "TLoaderProbe.speed", "expected a number"}},
+        BadScene{
+            "UnknownField",
+            R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "TLoaderProbe": { "speeed": 1 } } ] } ] })",
+            {"Root/Kid", "TLoaderProbe.speeed", "unknown field"}},
+        BadScene{
+            "WrongFieldType",
+            R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "TLoaderProbe": { "speed": "fast" } } ] } ] })",
+            {"Root/Kid", "TLoaderProbe.speed", "expected a number"}},
         BadScene{"FractionForAnInteger",
                  R"({ "objects": [ { "name": "Root", "TLoaderProbe": { "count": 1.5 } } ] })",
                  {"Root", "TLoaderProbe.count", "integer"}},
-        BadScene{"BadReferencePath",
-                 R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "TLoaderProbe": { "target": "Root/Nobody" } } ] } ] })",
-                 {"Root/Kid", "TLoaderProbe.target", "Root/Nobody"}},
+        BadScene{
+            "BadReferencePath",
+            R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "TLoaderProbe": { "target": "Root/Nobody" } } ] } ] })",
+            {"Root/Kid", "TLoaderProbe.target", "Root/Nobody"}},
         BadScene{"ReferenceAboveTheRoot",
                  R"({ "objects": [ { "name": "Root", "TLoaderProbe": { "target": "../.." } } ] })",
                  {"Root", "TLoaderProbe.target", "above the root"}},
-        BadScene{"ReferenceToAMissingComponent",
-                 R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "TLoaderProbe": { "probe": "Root" } } ] } ] })",
-                 {"Root/Kid", "TLoaderProbe.probe", "has no TLoaderProbe"}},
+        BadScene{
+            "ReferenceToAMissingComponent",
+            R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "TLoaderProbe": { "probe": "Root" } } ] } ] })",
+            {"Root/Kid", "TLoaderProbe.probe", "has no TLoaderProbe"}},
         BadScene{"BadReferenceInAnArray",
                  R"({ "objects": [ { "name": "Root", "TLoaderProbe": { "items": [ "Root", "Ghost" ] } } ] })",
                  {"Root", "TLoaderProbe.items", "Ghost"}},
         BadScene{"UnknownTemplate",
                  R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "use": "nope" } ] } ] })",
                  {"Root/Kid", "use", "nope"}},
-        BadScene{"UnknownTemplateReference",
-                 R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "TLoaderProbe": { "target": "@nope" } } ] } ] })",
-                 {"Root/Kid", "TLoaderProbe.target", "@nope"}},
+        BadScene{
+            "UnknownTemplateReference",
+            R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "TLoaderProbe": { "target": "@nope" } } ] } ] })",
+            {"Root/Kid", "TLoaderProbe.target", "@nope"}},
         BadScene{"ErrorInsideATemplate",
                  R"({ "templates": { "bun": { "TLoaderProbe": { "speed": "x" } } },
                       "objects": [ { "name": "Root", "children": [ { "use": "bun", "name": "Kid" } ] } ] })",
@@ -215,15 +221,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"BindingToAnUnknownMethod",
                  R"({ "objects": [ { "name": "Root", "TLoaderProbe": { "onTap": [ "TLoaderProbe.nothing" ] } } ] })",
                  {"Root", "TLoaderProbe.onTap", "nothing"}},
-        BadScene{"BindingWithTheWrongArgument",
-                 R"({ "objects": [ { "name": "Root", "TLoaderProbe": { "onTap": [ { "call": "TLoaderProbe.pokeWith", "arg": "two" } ] } } ] })",
-                 {"Root", "TLoaderProbe.onTap", "\"two\""}},
+        BadScene{
+            "BindingWithTheWrongArgument",
+            R"({ "objects": [ { "name": "Root", "TLoaderProbe": { "onTap": [ { "call": "TLoaderProbe.pokeWith", "arg": "two" } ] } } ] })",
+            {"Root", "TLoaderProbe.onTap", "\"two\""}},
         BadScene{"BadColour",
                  R"({ "objects": [ { "name": "Root", "TLoaderProbe": { "tint": "#12" } } ] })",
                  {"Root", "TLoaderProbe.tint", "colour"}},
-        BadScene{"UnknownSprite",
-                 R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "Image": { "sprite": "no/such" } } ] } ] })",
-                 {"Root/Kid", "Image.sprite", "no/such"}},
+        BadScene{
+            "UnknownSprite",
+            R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "Image": { "sprite": "no/such" } } ] } ] })",
+            {"Root/Kid", "Image.sprite", "no/such"}},
         BadScene{"PositionNotNumbers",
                  R"({ "objects": [ { "name": "Root", "children": [ { "name": "Kid", "pos": [ "a", 1 ] } ] } ] })",
                  {"Root/Kid", "pos"}},

@@ -338,8 +338,8 @@ struct RotateCase {
   const char* name;
   float from, to;
   RotateMode mode;
-  float mid;         // after half the time, linear
-  float endModulo;   // end angle mod 360
+  float mid;        // after half the time, linear
+  float endModulo;  // end angle mod 360
 };
 void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.name; }
 
@@ -358,13 +358,13 @@ TEST_P(RotateTween, TurnsTheExpectedWay) {
   EXPECT_NEAR(end, c.endModulo, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tween, RotateTween,
-    ::testing::Values(RotateCase{"FastTakesTheShortWay", 0, 350, RotateMode::Fast, -5, 350},
-                      RotateCase{"FastAcrossZero", 350, 10, RotateMode::Fast, 360, 10},
-                      RotateCase{"BeyondTurnsTheWholeDifference", 0, 350, RotateMode::FastBeyond360, 175, 350},
-                      RotateCase{"BeyondTwoTurns", 0, 720, RotateMode::FastBeyond360, 360, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tween, RotateTween,
+                         ::testing::Values(RotateCase{"FastTakesTheShortWay", 0, 350, RotateMode::Fast, -5, 350},
+                                           RotateCase{"FastAcrossZero", 350, 10, RotateMode::Fast, 360, 10},
+                                           RotateCase{"BeyondTurnsTheWholeDifference", 0, 350,
+                                                      RotateMode::FastBeyond360, 175, 350},
+                                           RotateCase{"BeyondTwoTurns", 0, 720, RotateMode::FastBeyond360, 360, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, ValueTweenDrivesASetter) {
   float v = -1;

@@ -113,7 +113,8 @@ TEST_F(WebRequestTest, TextArrivesOnlyThroughTheFrameHandOff) {
   (void)www.send();
   // The transfer may well be over on the worker, but nothing reaches the
   // request until the main thread drains the queue in a frame.
-  for (int i = 0; i < 500 && server.count("/hello") == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 500 && server.count("/hello") == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(www.isDone());
   ASSERT_TRUE(pumpUntil([&] { return www.isDone(); }));
@@ -215,8 +216,7 @@ TEST_F(WebRequestTest, EveryFailureIsANetworkErrorWithOneLogLine) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     size_t before = failureLines().size();
-    WebRequest www =
-        c.kind == WebRequest::Kind::Text ? WebRequest::getText(c.url) : WebRequest::getTexture(c.url);
+    WebRequest www = c.kind == WebRequest::Kind::Text ? WebRequest::getText(c.url) : WebRequest::getTexture(c.url);
     (void)www.send();
     ASSERT_TRUE(pumpUntil([&] { return www.isDone(); }));
     EXPECT_TRUE(www.isNetworkError());
@@ -266,7 +266,8 @@ TEST_F(WebRequestTest, LimitsComeFromTheConfigWithDefaults) {
   some.maxImageBytes = 4096;
   Case cases[] = {
       {"no file", nullptr, d, 0},
-      {"every limit", R"({"connectTimeoutMs":1500,"totalTimeoutMs":9000,"maxRedirects":2,"maxTextBytes":100,"maxImageBytes":2000})",
+      {"every limit",
+       R"({"connectTimeoutMs":1500,"totalTimeoutMs":9000,"maxRedirects":2,"maxTextBytes":100,"maxImageBytes":2000})",
        all, 0},
       {"bad values keep their defaults",
        R"({"comment":"x","connectTimeoutMs":0,"totalTimeoutMs":"fast","maxRedirects":0,"maxTextBytes":-5,"maxImageBytes":4096,"retries":3})",
@@ -330,8 +331,12 @@ TEST_F(WebRequestTest, DroppedRequestsStopTheirTransfers) {
     tick();
     ASSERT_TRUE(silent.acceptWithin(10));
     switch (c.how) {
-      case How::DropTheRequest: www.reset(); break;
-      case How::DestroyTheRoutineOwner: engine->destroy(owner); break;
+      case How::DropTheRequest:
+        www.reset();
+        break;
+      case How::DestroyTheRoutineOwner:
+        engine->destroy(owner);
+        break;
       case How::AbortTheRequest:
         www->abort();
         EXPECT_TRUE(www->isDone());

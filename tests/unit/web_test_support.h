@@ -193,7 +193,8 @@ class WebTest : public ::testing::Test {
     std::string real = TC_BUILD_ASSETS_DIR;
     assets = makeTempDir("web-assets");
     data = makeTempDir("web-data");
-    for (const char* d : {"art", "prefabs", "anim", "audio"}) fs::create_directory_symlink(real + "/" + d, assets + "/" + d);
+    for (const char* d : {"art", "prefabs", "anim", "audio"})
+      fs::create_directory_symlink(real + "/" + d, assets + "/" + d);
     fs::create_directory(assets + "/scenes");
     for (auto& f : fs::directory_iterator(real + "/scenes"))
       fs::create_symlink(f.path(), assets + "/scenes/" + f.path().filename().string());

@@ -19,46 +19,44 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-static int parse_size(const char *s, int *out)
-{
-    char *end = NULL;
-    long v = strtol(s, &end, 10);
-    if (end == s || *end != '\0' || v < 0 || v > 16384) {
-        return 0;
-    }
-    *out = (int)v;
-    return 1;
+static int parse_size(const char* s, int* out) {
+  char* end = NULL;
+  long v = strtol(s, &end, 10);
+  if (end == s || *end != '\0' || v < 0 || v > 16384) {
+    return 0;
+  }
+  *out = (int)v;
+  return 1;
 }
 
-int main(int argc, char **argv)
-{
-    int w = 0, h = 0;
-    if (argc != 3 && argc != 5) {
-        fprintf(stderr, "usage: %s in.svg out.png [W H]\n", argv[0]);
-        return 2;
-    }
-    if (argc == 5 && (!parse_size(argv[3], &w) || !parse_size(argv[4], &h))) {
-        fprintf(stderr, "svg2png: W and H must be whole numbers 0..16384\n");
-        return 2;
-    }
+int main(int argc, char** argv) {
+  int w = 0, h = 0;
+  if (argc != 3 && argc != 5) {
+    fprintf(stderr, "usage: %s in.svg out.png [W H]\n", argv[0]);
+    return 2;
+  }
+  if (argc == 5 && (!parse_size(argv[3], &w) || !parse_size(argv[4], &h))) {
+    fprintf(stderr, "svg2png: W and H must be whole numbers 0..16384\n");
+    return 2;
+  }
 
-    SDL_RWops *rw = SDL_RWFromFile(argv[1], "rb");
-    if (!rw) {
-        fprintf(stderr, "svg2png: cannot open %s: %s\n", argv[1], SDL_GetError());
-        return 1;
-    }
-    SDL_Surface *surf = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!surf) {
-        fprintf(stderr, "svg2png: cannot render %s: %s\n", argv[1], IMG_GetError());
-        return 1;
-    }
-    if (IMG_SavePNG(surf, argv[2]) != 0) {
-        fprintf(stderr, "svg2png: cannot write %s: %s\n", argv[2], IMG_GetError());
-        SDL_FreeSurface(surf);
-        return 1;
-    }
-    printf("%s -> %s (%dx%d)\n", argv[1], argv[2], surf->w, surf->h);
+  SDL_RWops* rw = SDL_RWFromFile(argv[1], "rb");
+  if (!rw) {
+    fprintf(stderr, "svg2png: cannot open %s: %s\n", argv[1], SDL_GetError());
+    return 1;
+  }
+  SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!surf) {
+    fprintf(stderr, "svg2png: cannot render %s: %s\n", argv[1], IMG_GetError());
+    return 1;
+  }
+  if (IMG_SavePNG(surf, argv[2]) != 0) {
+    fprintf(stderr, "svg2png: cannot write %s: %s\n", argv[2], IMG_GetError());
     SDL_FreeSurface(surf);
-    return 0;
+    return 1;
+  }
+  printf("%s -> %s (%dx%d)\n", argv[1], argv[2], surf->w, surf->h);
+  SDL_FreeSurface(surf);
+  return 0;
 }

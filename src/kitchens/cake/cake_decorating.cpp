@@ -43,11 +43,16 @@ void CakeManager::n2Work() {
 
 const std::vector<const Sprite*>* CakeManager::strokesFor(int i) const {
   switch (i) {
-    case 0: return &all_choco_layers;
-    case 1: return &all_yellow_layers;
-    case 2: return &all_red_layers;
-    case 3: return &all_white_layers;
-    default: return nullptr;
+    case 0:
+      return &all_choco_layers;
+    case 1:
+      return &all_yellow_layers;
+    case 2:
+      return &all_red_layers;
+    case 3:
+      return &all_white_layers;
+    default:
+      return nullptr;
   }
 }
 

@@ -3,8 +3,7 @@
 namespace tc {
 
 void CakeManager::bind(ClassBuilder<CakeManager>& c) {
-  c
-      .field("Main_Bowl", &CakeManager::Main_Bowl)
+  c.field("Main_Bowl", &CakeManager::Main_Bowl)
       .field("sugarBottle", &CakeManager::sugarBottle)
       .field("flour_bag", &CakeManager::flour_bag)
       .field("Oil_Bottle", &CakeManager::Oil_Bottle)
@@ -95,8 +94,7 @@ void CakeManager::bind(ClassBuilder<CakeManager>& c) {
       .field("finalCakeParticles", &CakeManager::finalCakeParticles)
       .field("gridCounter", &CakeManager::gridCounter)
       .field("homebtn", &CakeManager::homebtn);
-  c
-      .method("capWorking", &CakeManager::capWorking)
+  c.method("capWorking", &CakeManager::capWorking)
       .method("capDone", &CakeManager::capDone)
       .method("milkCapBtnWork", &CakeManager::milkCapBtnWork)
       .method("McapDone", &CakeManager::McapDone)

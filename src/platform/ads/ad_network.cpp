@@ -32,10 +32,14 @@ Vec2 sizeInDp(AdSize s) { return s == AdSize::Banner ? Vec2{320, 50} : Vec2{300,
 
 const char* formatName(Format f) {
   switch (f) {
-    case Format::Interstitial: return "interstitial";
-    case Format::Rewarded: return "rewarded";
-    case Format::RewardedInterstitial: return "rewarded_interstitial";
-    case Format::AppOpen: return "app_open";
+    case Format::Interstitial:
+      return "interstitial";
+    case Format::Rewarded:
+      return "rewarded";
+    case Format::RewardedInterstitial:
+      return "rewarded_interstitial";
+    case Format::AppOpen:
+      return "app_open";
   }
   return "?";
 }
@@ -93,8 +97,8 @@ AdNetwork::Decision AdNetwork::decide(const std::string& unit, const std::string
   if (d.outcome == LoadOutcome::LoadError) d.error = AdError{0, "Internal error."};
   char id[32];
   std::snprintf(id, sizeof id, "%06llu", static_cast<unsigned long long>(++responses_));
-  d.response = std::string("ResponseInfo{responseId=tc-") + id + ", adapter=" + kSdkEntryAdapterClass +
-               ", unit=" + unit + "}";
+  d.response =
+      std::string("ResponseInfo{responseId=tc-") + id + ", adapter=" + kSdkEntryAdapterClass + ", unit=" + unit + "}";
   return d;
 }
 
@@ -179,11 +183,10 @@ void BannerView::load(const AdRequest&) {
     if (self->destroyed_) return;
     switch (d.outcome) {
       case LoadOutcome::Fill:
-      case LoadOutcome::OpenFailure:
-        {
-          std::lock_guard lk(self->m_);
-          self->response_ = d.response;
-        }
+      case LoadOutcome::OpenFailure: {
+        std::lock_guard lk(self->m_);
+        self->response_ = d.response;
+      }
         // The view draws the ad from the next frame on.
         rt->toMainThread([self, serial] {
           if (self->destroyed_ || serial != self->loadSerial_) return;
@@ -194,8 +197,11 @@ void BannerView::load(const AdRequest&) {
         self->onLoaded.fire();
         break;
       case LoadOutcome::NoFill:
-      case LoadOutcome::LoadError: self->onLoadFailed.fire(*d.error); break;
-      case LoadOutcome::Null: break;  // the request is never answered
+      case LoadOutcome::LoadError:
+        self->onLoadFailed.fire(*d.error);
+        break;
+      case LoadOutcome::Null:
+        break;  // the request is never answered
     }
   });
 }
@@ -351,7 +357,8 @@ void RewardedAd::show(std::function<void(const Reward&)> onReward) {
   present(onReward ? std::move(onReward) : [](const Reward&) {});
 }
 
-void RewardedInterstitialAd::load(const std::string& unit, const AdRequest&, LoadCallback<RewardedInterstitialAd> done) {
+void RewardedInterstitialAd::load(const std::string& unit, const AdRequest&,
+                                  LoadCallback<RewardedInterstitialAd> done) {
   loadAny(
       Format::RewardedInterstitial, unit,
       [unit] { return std::shared_ptr<FullScreenAd>(new RewardedInterstitialAd(unit)); },

@@ -9,8 +9,8 @@
 // main thread; every event is raised on the network's thread.
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -227,8 +227,7 @@ class RewardedInterstitialAd : public FullScreenAd {
   void show(std::function<void(const Reward&)> onReward);
 
  private:
-  explicit RewardedInterstitialAd(std::string unit)
-      : FullScreenAd(Format::RewardedInterstitial, std::move(unit)) {}
+  explicit RewardedInterstitialAd(std::string unit) : FullScreenAd(Format::RewardedInterstitial, std::move(unit)) {}
 };
 
 class AppOpenAd : public FullScreenAd {

@@ -29,9 +29,12 @@ std::shared_ptr<ConsentService> running() {
 
 const char* debugGeographyName(DebugGeography g) {
   switch (g) {
-    case DebugGeography::Disabled: return "disabled";
-    case DebugGeography::EEA: return "EEA";
-    case DebugGeography::NotEEA: return "not_EEA";
+    case DebugGeography::Disabled:
+      return "disabled";
+    case DebugGeography::EEA:
+      return "EEA";
+    case DebugGeography::NotEEA:
+      return "not_EEA";
   }
   return "?";
 }
@@ -128,7 +131,9 @@ void ConsentInformation::update(const ConsentRequestParameters& params,
   }
   if (status == ConsentStatus::Required && !s->stored_.empty()) status = ConsentStatus::Obtained;
   if (!s->reachable_) {
-    s->rt_.schedule(s->b_.latency, [done] { done(FormError{2, "Consent information update failed: the device is offline."}); });
+    s->rt_.schedule(s->b_.latency, [done] {
+      done(FormError{2, "Consent information update failed: the device is offline."});
+    });
     return;
   }
   bool fails = s->b_.updateFails;

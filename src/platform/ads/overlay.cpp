@@ -64,10 +64,14 @@ AdOverlayBox button(float cx, float cy, float w, float h, const char* face, std:
 
 std::string formatTitle(adnet::Format f) {
   switch (f) {
-    case adnet::Format::Interstitial: return "Interstitial";
-    case adnet::Format::Rewarded: return "Rewarded video";
-    case adnet::Format::RewardedInterstitial: return "Rewarded interstitial";
-    case adnet::Format::AppOpen: return "App open";
+    case adnet::Format::Interstitial:
+      return "Interstitial";
+    case adnet::Format::Rewarded:
+      return "Rewarded video";
+    case adnet::Format::RewardedInterstitial:
+      return "Rewarded interstitial";
+    case adnet::Format::AppOpen:
+      return "App open";
   }
   return "";
 }
@@ -78,13 +82,30 @@ AdOverlayBox anchoredRect(AdPosition pos, Vec2 sizeDp) {
   float w = sizeDp.x * kCanvasUnitsPerDp, h = sizeDp.y * kCanvasUnitsPerDp;
   float cx = 0, cy = 0;
   switch (pos) {
-    case AdPosition::Top: cy = kHalfH - h / 2; break;
-    case AdPosition::Bottom: cy = -kHalfH + h / 2; break;
-    case AdPosition::TopLeft: cx = -kHalfW + w / 2; cy = kHalfH - h / 2; break;
-    case AdPosition::TopRight: cx = kHalfW - w / 2; cy = kHalfH - h / 2; break;
-    case AdPosition::BottomLeft: cx = -kHalfW + w / 2; cy = -kHalfH + h / 2; break;
-    case AdPosition::BottomRight: cx = kHalfW - w / 2; cy = -kHalfH + h / 2; break;
-    case AdPosition::Center: break;
+    case AdPosition::Top:
+      cy = kHalfH - h / 2;
+      break;
+    case AdPosition::Bottom:
+      cy = -kHalfH + h / 2;
+      break;
+    case AdPosition::TopLeft:
+      cx = -kHalfW + w / 2;
+      cy = kHalfH - h / 2;
+      break;
+    case AdPosition::TopRight:
+      cx = kHalfW - w / 2;
+      cy = kHalfH - h / 2;
+      break;
+    case AdPosition::BottomLeft:
+      cx = -kHalfW + w / 2;
+      cy = -kHalfH + h / 2;
+      break;
+    case AdPosition::BottomRight:
+      cx = kHalfW - w / 2;
+      cy = -kHalfH + h / 2;
+      break;
+    case AdPosition::Center:
+      break;
   }
   return box(cx, cy, w, h);
 }

@@ -25,7 +25,8 @@ void onlyKeys(const json& j, const std::set<std::string>& keys, const std::strin
 }
 
 double seconds(const json& j, const std::string& file, const std::string& where) {
-  if (!j.is_number() || j.get<double>() < 0) bad(file, where, "expected seconds (a number, 0 or more), found " + j.dump());
+  if (!j.is_number() || j.get<double>() < 0)
+    bad(file, where, "expected seconds (a number, 0 or more), found " + j.dump());
   return j.get<double>();
 }
 
@@ -79,21 +80,30 @@ void applyUnit(UnitBehaviour& b, const json& j, const std::string& file, const s
 
 const char* loadOutcomeName(LoadOutcome o) {
   switch (o) {
-    case LoadOutcome::Fill: return "fill";
-    case LoadOutcome::NoFill: return "no_fill";
-    case LoadOutcome::LoadError: return "load_error";
-    case LoadOutcome::Null: return "null";
-    case LoadOutcome::OpenFailure: return "open_failure";
+    case LoadOutcome::Fill:
+      return "fill";
+    case LoadOutcome::NoFill:
+      return "no_fill";
+    case LoadOutcome::LoadError:
+      return "load_error";
+    case LoadOutcome::Null:
+      return "null";
+    case LoadOutcome::OpenFailure:
+      return "open_failure";
   }
   return "?";
 }
 
 const char* consentStateName(ConsentState s) {
   switch (s) {
-    case ConsentState::Unknown: return "unknown";
-    case ConsentState::NotRequired: return "not_required";
-    case ConsentState::Required: return "required";
-    case ConsentState::Obtained: return "obtained";
+    case ConsentState::Unknown:
+      return "unknown";
+    case ConsentState::NotRequired:
+      return "not_required";
+    case ConsentState::Required:
+      return "required";
+    case ConsentState::Obtained:
+      return "obtained";
   }
   return "?";
 }
@@ -158,7 +168,8 @@ AdProfile AdProfile::parseChecked(const json& data, const std::string& file) {
     if (!data["formats"].is_object()) bad(file, "formats", "expected an object of formats");
     for (auto& [k, v] : data["formats"].items()) {
       if (!kFormats.count(k))
-        bad(file, "formats", "unknown format \"" + k + "\" (banner, interstitial, rewarded, rewarded_interstitial, app_open)");
+        bad(file, "formats",
+            "unknown format \"" + k + "\" (banner, interstitial, rewarded, rewarded_interstitial, app_open)");
       applyUnit(check, v, file, "formats." + k);
       p.formats_[k] = v;
     }

@@ -22,7 +22,7 @@ class AdServices {
  public:
   struct Config {
     AdProfile profile;
-    std::string dataDir;    // where the consent answer and events.jsonl go; "" for none
+    std::string dataDir;  // where the consent answer and events.jsonl go; "" for none
     unsigned seed = 1;
     bool simulatedClock = true;  // headless: the device's wall clock starts at a fixed date
   };

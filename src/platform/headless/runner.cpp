@@ -153,8 +153,8 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
     case K::AdCalls: {
       auto it = adCalls_.find(p.value + " " + p.text);
       int n = it == adCalls_.end() ? 0 : it->second;
-      found = "ad-calls " + (p.value == "facade" ? "" : "\"" + p.value + "\" ") + "\"" + p.text + "\" == " +
-              std::to_string(n);
+      found = "ad-calls " + (p.value == "facade" ? "" : "\"" + p.value + "\" ") + "\"" + p.text +
+              "\" == " + std::to_string(n);
       return n == static_cast<int>(p.number);
     }
     case K::AdShown: {
@@ -189,7 +189,9 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
       if (!engine_.sceneLoadError().empty())
         throw Failed{"scene \"" + engine_.sceneName() + "\" to load, found " + engine_.sceneLoadError()};
       switch (c.kind) {
-        case K::Wait: steps(c.seconds); break;
+        case K::Wait:
+          steps(c.seconds);
+          break;
         case K::Expect: {
           std::string found;
           if (!holds(*c.pred, found)) fail(c, c.pred->source, found);
@@ -311,8 +313,9 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
         }
       }
     } catch (const Failed& f) {
-      failure_ = f.message.rfind(file_ + ":", 0) == 0 ? f.message
-                                                      : file_ + ":" + std::to_string(c.line) + ": expected " + f.message;
+      failure_ = f.message.rfind(file_ + ":", 0) == 0
+                     ? f.message
+                     : file_ + ":" + std::to_string(c.line) + ": expected " + f.message;
       return 1;
     }
   }

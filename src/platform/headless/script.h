@@ -63,12 +63,12 @@ struct Predicate {
     Not
   } kind;
   Target target;
-  std::string text;    // scene name, pref key, event or log text, ad call, format or unit
-  std::string value;   // pref value as written; the layer of an ad call
+  std::string text;   // scene name, pref key, event or log text, ad call, format or unit
+  std::string value;  // pref value as written; the layer of an ad call
   bool valueIsString = false;
-  double number = 0;   // timescale / fill / numeric pref value
+  double number = 0;                 // timescale / fill / numeric pref value
   std::unique_ptr<Predicate> inner;  // for not
-  std::string source;  // as written
+  std::string source;                // as written
 };
 
 struct Command {
@@ -95,9 +95,9 @@ struct Command {
   Target a, b;
   std::shared_ptr<Predicate> pred;
   bool focused = false;
-  std::string file;    // screenshot file; the consent-form answer
-  std::string key;     // set-pref key
-  std::string value;   // set-pref value as written
+  std::string file;   // screenshot file; the consent-form answer
+  std::string key;    // set-pref key
+  std::string value;  // set-pref value as written
   bool valueIsString = false;
 };
 

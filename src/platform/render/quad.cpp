@@ -55,10 +55,9 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRec
   if (color.a == 0) return;
   if (tex && uv.full() && copyEx(r, tex, m, rect, color)) return;
   // Geometry takes its colour from the vertices, not from the texture's modulation.
-  SDL_Vertex v[4] = {vertex(m, {rect.x0, rect.y1}, uv.u0, uv.v0, color),
-                     vertex(m, {rect.x1, rect.y1}, uv.u1, uv.v0, color),
-                     vertex(m, {rect.x1, rect.y0}, uv.u1, uv.v1, color),
-                     vertex(m, {rect.x0, rect.y0}, uv.u0, uv.v1, color)};
+  SDL_Vertex v[4] = {
+      vertex(m, {rect.x0, rect.y1}, uv.u0, uv.v0, color), vertex(m, {rect.x1, rect.y1}, uv.u1, uv.v0, color),
+      vertex(m, {rect.x1, rect.y0}, uv.u1, uv.v1, color), vertex(m, {rect.x0, rect.y0}, uv.u0, uv.v1, color)};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r, tex, v, 4, idx, 6);
 }
@@ -79,7 +78,9 @@ void drawSweep(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRe
   angles.push_back(toDeg);
   float cx = (rect.x0 + rect.x1) * 0.5f, cy = (rect.y0 + rect.y1) * 0.5f;
   float hw = (rect.x1 - rect.x0) * 0.5f, hh = (rect.y1 - rect.y0) * 0.5f;
-  auto at = [&](Vec2 n) { return vertex(m, {cx + n.x * hw, cy + n.y * hh}, (n.x + 1) * 0.5f, (1 - n.y) * 0.5f, color); };
+  auto at = [&](Vec2 n) {
+    return vertex(m, {cx + n.x * hw, cy + n.y * hh}, (n.x + 1) * 0.5f, (1 - n.y) * 0.5f, color);
+  };
   std::vector<SDL_Vertex> v{at({0, 0})};
   for (float a : angles) v.push_back(at(edge(a)));
   std::vector<int> idx;

@@ -37,10 +37,18 @@ void Renderer::draw(Engine& engine, int width, int height) {
 
   for (const Drawable& d : collectDrawables(engine)) {
     switch (d.kind) {
-      case DrawKind::Sprite: drawSprite(*static_cast<SpriteRenderer*>(d.component)); break;
-      case DrawKind::Image: drawImage(*static_cast<Image*>(d.component)); break;
-      case DrawKind::Text: drawText(*static_cast<Text*>(d.component)); break;
-      case DrawKind::Particles: drawParticles(*static_cast<ParticleEffect*>(d.component)); break;
+      case DrawKind::Sprite:
+        drawSprite(*static_cast<SpriteRenderer*>(d.component));
+        break;
+      case DrawKind::Image:
+        drawImage(*static_cast<Image*>(d.component));
+        break;
+      case DrawKind::Text:
+        drawText(*static_cast<Text*>(d.component));
+        break;
+      case DrawKind::Particles:
+        drawParticles(*static_cast<ParticleEffect*>(d.component));
+        break;
     }
   }
   drawAdOverlay(width, height);

@@ -25,9 +25,8 @@ void SvgPrefetch::start(const Sprite& sprite, int side) {
   if (jobs_.count(key)) return;
   std::string path = sprite.path;
   bool wide = sprite.size.x >= sprite.size.y;
-  jobs_[key] = std::async(std::launch::async, [path, side, wide] {
-    return rasteriseSvg(path, wide ? side : 0, wide ? 0 : side);
-  });
+  jobs_[key] = std::async(std::launch::async,
+                          [path, side, wide] { return rasteriseSvg(path, wide ? side : 0, wide ? 0 : side); });
 }
 
 SDL_Surface* SvgPrefetch::take(const Sprite& sprite, int side) {

@@ -39,8 +39,10 @@ bool parseRoot(const std::string& svg, RootTag& r) {
   if (r.end == std::string::npos) return false;
   std::string tag = svg.substr(r.begin, r.end - r.begin);
   std::smatch m;
-  static const std::regex vb(R"(\sviewBox\s*=\s*["']\s*([-0-9.eE+]+)[\s,]+([-0-9.eE+]+)[\s,]+([-0-9.eE+]+)[\s,]+([-0-9.eE+]+))");
-  if (!number(tag, "width", r.width) || !number(tag, "height", r.height) || !std::regex_search(tag, m, vb)) return false;
+  static const std::regex vb(
+      R"(\sviewBox\s*=\s*["']\s*([-0-9.eE+]+)[\s,]+([-0-9.eE+]+)[\s,]+([-0-9.eE+]+)[\s,]+([-0-9.eE+]+))");
+  if (!number(tag, "width", r.width) || !number(tag, "height", r.height) || !std::regex_search(tag, m, vb))
+    return false;
   r.vx = std::atof(m[1].str().c_str());
   r.vy = std::atof(m[2].str().c_str());
   r.vw = std::atof(m[3].str().c_str());

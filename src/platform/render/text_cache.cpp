@@ -21,8 +21,9 @@ std::string TextCache::fontPath(Log* log) {
   std::string found = std::filesystem::exists(kFallbackFont) ? kFallbackFont : "";
   if (!warned) {
     warned = true;
-    std::string msg = found.empty() ? std::string("no font: texts are not drawn (install fonts-quicksand)")
-                                    : std::string("Quicksand Bold is missing (install fonts-quicksand); using ") + found;
+    std::string msg = found.empty()
+                          ? std::string("no font: texts are not drawn (install fonts-quicksand)")
+                          : std::string("Quicksand Bold is missing (install fonts-quicksand); using ") + found;
     std::fprintf(stderr, "tiny-chefs: warning: %s\n", msg.c_str());
     if (log) log->debug(msg);
   }
@@ -55,7 +56,9 @@ TTF_Font* TextCache::font(int pixelSize) {
 SDL_Surface* TextCache::render(const std::string& text, const TextLook& look) {
   TTF_Font* f = font(look.pixelSize);
   if (!f) return nullptr;
-  int align = look.align == 0 ? TTF_WRAPPED_ALIGN_LEFT : look.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER;
+  int align = look.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+              : look.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                : TTF_WRAPPED_ALIGN_CENTER;
   TTF_SetFontWrappedAlign(f, align);
   SDL_Color fg{look.color.r, look.color.g, look.color.b, 255};
   // Wrap length 0: lines break at newlines only.

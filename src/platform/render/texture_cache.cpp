@@ -79,8 +79,10 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
   if (sprite.surface) {
     // A picture made at run time (a download): its pixels are the sprite's own.
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, sprite.surface.get());
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    else failed_[sprite.path] = true;
+    if (tex)
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    else
+      failed_[sprite.path] = true;
     return tex;
   }
   SDL_Surface* surface = nullptr;

@@ -72,7 +72,8 @@ bool PointerFeed::handle(const SDL_Event& e, Input& input) {
       fingerDown_ = false;
       up(input, fromTouch(e.tfinger.x, e.tfinger.y));
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

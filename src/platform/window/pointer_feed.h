@@ -17,7 +17,7 @@ class PointerFeed {
   struct Pixel {
     float x, y;
   };
-  Pixel fromWindow(int x, int y) const;  // window coordinates, y down
+  Pixel fromWindow(int x, int y) const;     // window coordinates, y down
   Pixel fromTouch(float x, float y) const;  // 0..1 of the window, y down
   void down(Input& input, Pixel p);
   void move(Input& input, Pixel p);

@@ -11,10 +11,10 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/ui.h"
 #include "platform/render/capture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/svg_prefetch.h"
+#include "platform/ui.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/pointer_feed.h"
 #include "platform/window/window.h"
@@ -135,7 +135,9 @@ void WindowApp::handle(const SDL_Event& e) {
   if (adsTake(e)) return;
   if (pointer_->handle(e, engine_.input())) return;
   switch (e.type) {
-    case SDL_QUIT: running_ = false; break;
+    case SDL_QUIT:
+      running_ = false;
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocused(false);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocused(true);
@@ -146,7 +148,8 @@ void WindowApp::handle(const SDL_Event& e) {
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
