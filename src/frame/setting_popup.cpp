@@ -118,8 +118,11 @@ void SettingPopup::VolumeBtn() {
   }
 }
 
+// The big banner belongs to the open panel: Home and Back leave the panel as
+// Close does, so the banner goes with it instead of covering the next menu.
 void SettingPopup::HomeBtn() {
   sounds().PlayEffect(sounds().buttonClick);
+  ads::hide_bigBanner();
   engine().setTimeScale(1);
   GameManager::Instance().ForUI = false;
   Invoke("waitingforSound", 0.25f);
@@ -132,6 +135,10 @@ void SettingPopup::waitingforSound() {
 
 void SettingPopup::BackBtnPress() {
   sounds().PlayEffect(sounds().buttonClick);
+  ads::hide_bigBanner();
+  // Back is pressed inside the open panel, at time scale 0: the menu it leads
+  // to waits in game time (Play's second), so it must run again.
+  engine().setTimeScale(1);
   GameManager::Instance().ForUI = false;
   engine().loadScene(1);
 }
