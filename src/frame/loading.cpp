@@ -13,6 +13,12 @@ void Loading::LoadingScene(const std::string& sceneNumber) {
   engine().loadScene("Loading");
 }
 
+// Every way out of a kitchen but the settings panel's (which restores it
+// itself) comes here: the loading screen and the scenes after it run in real
+// time, whatever speed the kitchen had set. Set on creation, before the first
+// frame of the loading screen is timed.
+void Loading::awake() { engine().setTimeScale(1); }
+
 void Loading::start() {
   ads::showBanner();
   Invoke("ShowInterstitial", 1.5f);

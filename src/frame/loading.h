@@ -15,6 +15,7 @@ class Loading : public Behaviour {
 
   // Remembers the scene and loads "Loading" at once.
   static void LoadingScene(const std::string& sceneNumber);
+  void awake() override;
   void start() override;
   void update() override;
   bool hasUpdate() const override { return true; }
