@@ -1,5 +1,7 @@
 #include "frame/main_menu.h"
 
+#include <regex>
+
 #include "ads/ads_calling.h"
 #include "ads/app_open_manager.h"
 #include "frame/game_manager.h"
@@ -59,16 +61,41 @@ Routine _1MainMenu::forLoadingScene() {
   Loading::LoadingScene("Selection");
 }
 
-std::string _1MainMenu::storePageUrl() {
-  std::string host = "https://play.google.com";
-  try {
-    const auto& cfg = engine().assets().config("store");
-    host = cfg.value("host", host);
-  } catch (const DataError& e) {
-    engine().log().error(e.what());
-  }
-  return host + "/store/apps/details?id=" + engine().app().identifier();
+namespace {
+const char* kDefaultStoreHost = "https://play.google.com";
+
+// A scheme and a host (and a port), nothing after: the page's path is ours.
+bool isStoreHost(const std::string& s) {
+  static const std::regex host(R"(https?://[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?)");
+  return std::regex_match(s, host);
 }
+
+// The host from config/store.json; a missing or broken file costs an error
+// line and the default host, so the button still opens the store.
+std::string storeHost() {
+  Assets& assets = engine().assets();
+  std::string path = assets.dir() + "/config/store.json";
+  try {
+    const auto& cfg = assets.config("store");
+    if (!cfg.is_object() || !cfg.contains("host")) {
+      engine().log().error(path + ": expected an object with \"host\"; " + kDefaultStoreHost + " applies");
+      return kDefaultStoreHost;
+    }
+    const auto& h = cfg["host"];
+    if (!h.is_string() || !isStoreHost(h.get<std::string>())) {
+      engine().log().error(path + ": host: expected a web host such as \"" + kDefaultStoreHost + "\", found " +
+                           h.dump() + "; " + kDefaultStoreHost + " applies");
+      return kDefaultStoreHost;
+    }
+    return h.get<std::string>();
+  } catch (const DataError& e) {
+    engine().log().error(std::string(e.what()) + "; " + kDefaultStoreHost + " applies");
+    return kDefaultStoreHost;
+  }
+}
+}  // namespace
+
+std::string _1MainMenu::storePageUrl() { return storeHost() + "/store/apps/details?id=" + engine().app().identifier(); }
 
 void _1MainMenu::RateUs() {
   sounds().PlayEffect(sounds().SelectClick);

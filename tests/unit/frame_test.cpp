@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "ads/ad_controller.h"
 #include "ads/ads_calling.h"
 #include "ads/loading_ads.h"
 #include "app/game_types.h"
+#include "frame/loading.h"
+#include "frame/main_menu.h"
 #include "frame/setting_popup.h"
+#include "platform/app_services.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -242,6 +246,66 @@ TEST_F(FrameTest, TheSettingsTogglesPersistAcrossARestart) {
   popup->MusicBtn();
   EXPECT_FLOAT_EQ(tc::SoundManager::instance->effectSource->volume, 1);
 }
+
+TEST_F(FrameTest, TheLoadingScreenRunsInRealTimeWhateverTheSceneBeforeSet) {
+  for (float before : {0.0f, 0.8f, 1.2f}) {
+    engine->setTimeScale(before);
+    tc::Loading::LoadingScene("MainMenu");
+    tick();  // the load happens at the end of the frame
+    ASSERT_EQ(engine->sceneName(), "Loading");
+    EXPECT_FLOAT_EQ(engine->time().timeScale, 1.0f) << "after " << before;
+    tick(148);  // 2.5 s, less a frame or two of rounding in the summed fill
+    EXPECT_EQ(engine->sceneName(), "Loading") << "after " << before;
+    tick(3);
+    EXPECT_EQ(engine->sceneName(), "MainMenu") << "after " << before;
+  }
+}
+
+TEST_F(FrameTest, TheRateButtonOpensTheShippedStoreWithoutAnError) {
+  engine->app().setIdentifier("com.example.chefs");
+  EXPECT_EQ(tc::_1MainMenu::storePageUrl(), "https://play.google.com/store/apps/details?id=com.example.chefs");
+  EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+struct StoreCase {
+  const char* file;   // config/store.json, or null for none
+  const char* url;    // what the rate button opens
+  const char* error;  // part of the error line, or "" for none
+};
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << (c.file ? c.file : "(no store.json)"); }
+
+class StoreHostTest : public FrameTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(StoreHostTest, ABrokenStoreSettingNamesFileAndFieldAndTheDefaultHostServes) {
+  std::string assets = dir + "/assets";
+  std::filesystem::create_directories(assets + "/config");
+  if (GetParam().file) std::ofstream(assets + "/config/store.json") << GetParam().file;
+  engine.reset();
+  engine = std::make_unique<tc::Engine>(tc::EngineConfig{assets, dir, true, 1});
+  engine->trace().listen([this](const json& l) {
+    if (l.value("kind", "") == "error") errors.push_back(l.value("text", ""));
+  });
+  std::string id = engine->app().identifier();
+  EXPECT_EQ(tc::_1MainMenu::storePageUrl(), GetParam().url + ("/store/apps/details?id=" + id));
+  if (*GetParam().error) {
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(assets + "/config/store.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(GetParam().error), std::string::npos) << errors[0];
+  } else {
+    EXPECT_EQ(errors, std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoreHostTest,
+    ::testing::Values(StoreCase{R"({"host": "http://127.0.0.1:8080"})", "http://127.0.0.1:8080", ""},
+                      StoreCase{nullptr, "https://play.google.com", "cannot be read"},
+                      StoreCase{"{ not json", "https://play.google.com", "not valid JSON"},
+                      StoreCase{R"({"hots": "https://x.example"})", "https://play.google.com", "\"host\""},
+                      StoreCase{R"({"host": 5})", "https://play.google.com", "host: expected a web host"},
+                      StoreCase{R"({"host": "https://x.example/store"})", "https://play.google.com",
+                                "found \"https://x.example/store\""},
+                      StoreCase{R"({"host": "ftp://x.example"})", "https://play.google.com", "host: expected"}));
 
 INSTANTIATE_TEST_SUITE_P(TimeScaledOrNot, ShowIntTest,
                          ::testing::Values(OverlayCase{true, 18}, OverlayCase{false, 24}));
