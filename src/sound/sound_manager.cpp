@@ -81,8 +81,22 @@ const AudioClip* SoundManager::cheer(int k) const {
   return arrayOfCheerUps[k];
 }
 
-void SoundManager::playCheer(int k) { effectSource->playOneShot(cheer(k)); }
-void SoundManager::loopCheer(int k) { PlayLoop(cheer(k)); }
+namespace {
+// Which cheer was asked for, apart from the clip it names: tests match each
+// index a scene uses against its moment. Written before the lookup, so an
+// index beyond the scene's array shows too.
+void traceCheer(int k, const char* mode) { engine().trace().emit("cheer", {{"index", k}, {"mode", mode}}); }
+}  // namespace
+
+void SoundManager::playCheer(int k) {
+  traceCheer(k, "oneshot");
+  effectSource->playOneShot(cheer(k));
+}
+
+void SoundManager::loopCheer(int k) {
+  traceCheer(k, "loop");
+  PlayLoop(cheer(k));
+}
 
 void SoundManager::bind(ClassBuilder<SoundManager>& c) {
   c.field("effectSource", &SoundManager::effectSource)

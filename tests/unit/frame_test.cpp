@@ -129,14 +129,15 @@ TEST_F(FrameTest, PlayEffectOverlapsAndPlayLoopReplaces) {
   load(json::array({soundService()}));
   tc::SoundManager* sm = tc::SoundManager::instance;
   auto& audio = static_cast<tc::NullAudio&>(engine->audio());
-  sm->PlayEffect(sm->cheer(0));
-  sm->PlayEffect(sm->cheer(1));
-  sm->PlayLoop(sm->cheer(10));
-  sm->PlayLoop(sm->cheer(13));
+  const tc::AudioClip* oven = engine->assets().audio("sfx/oven_hum");
+  sm->PlayEffect(sm->buttonClick);
+  sm->PlayEffect(sm->SelectClick);
+  sm->PlayLoop(engine->assets().audio("sfx/grinder"));
+  sm->PlayLoop(oven);
   int oneShots = 0;
   for (auto& p : audio.played()) oneShots += p.oneShot ? 1 : 0;
   EXPECT_EQ(oneShots, 2);
-  EXPECT_EQ(audio.current(sm->loopSource->id()), sm->cheer(13)->name);
+  EXPECT_EQ(audio.current(sm->loopSource->id()), oven->name);
 }
 
 TEST_F(FrameTest, ASecondMusicKeeperRemovesItsOwnObject) {
