@@ -20,12 +20,14 @@ std::string usage() {
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --data-dir DIR         where preferences, events and logs are kept\n"
          "                         (default $XDG_DATA_HOME/tiny-chefs)\n"
-         "  --assets DIR           where the game's data is (default: found next to the binary)\n"
+         "  --assets DIR           where the game's data is (default: assets/ next to the\n"
+         "                         binary, the build tree's, or the install prefix's)\n"
          "  --scene NAME           start at this scene instead of the first of the scene list\n"
          "  --headless             run without a window at 60 steps per simulated second\n"
          "  --script FILE          with --headless: run this test script (exit 0 pass, 1 fail, 2 bad script)\n"
          "  --trace FILE           write one JSON line per happening to FILE\n"
-         "  --screenshot-at S FILE write a PNG of the frame after S seconds\n"
+         "  --screenshot-at S FILE\n"
+         "                         write a PNG of the frame after S seconds\n"
          "  --quit-after S         quit after S seconds\n"
          "  --seed N               seed for the game's randomness (default 1)\n"
          "  --verbose              echo the debug log to standard error\n"
@@ -135,15 +137,30 @@ std::string defaultDataDir() {
   return std::string(home && *home ? home : ".") + "/.local/share/tiny-chefs";
 }
 
-std::string defaultAssetsDir() {
+std::vector<std::string> assetsCandidates(const AssetsSearch& s) {
+  fs::path exe(s.exeDir);
+  std::vector<std::string> out{(exe / "assets").string()};
+  // The source tree's data serves only the binary in its own build tree: a copy
+  // installed from that build must not reach back into it.
+  std::error_code ec;
+  if (!s.buildDir.empty() && fs::equivalent(exe, s.buildDir, ec)) out.push_back(s.buildAssets);
+  out.push_back((exe / "../share/tiny-chefs/assets").lexically_normal().string());
+  if (!s.installAssets.empty() && fs::path(s.installAssets).lexically_normal() != fs::path(out.back()))
+    out.push_back(s.installAssets);
+  return out;
+}
+
+std::string findAssetsDir(const AssetsSearch& s) {
+  std::error_code ec;
+  for (const std::string& p : assetsCandidates(s))
+    if (fs::exists(fs::path(p) / "scenes/list.json", ec)) return fs::weakly_canonical(p, ec).string();
+  return "";
+}
+
+AssetsSearch thisBinaryAssetsSearch() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path dir = exe.parent_path();
-    for (fs::path p : {dir / "../share/tiny-chefs/assets", dir / "assets"})
-      if (fs::exists(p / "scenes/list.json", ec)) return fs::weakly_canonical(p, ec).string();
-  }
-  return TC_BUILD_ASSETS_DIR;
+  return {ec ? std::string(".") : exe.parent_path().string(), TC_BUILD_DIR, TC_BUILD_ASSETS_DIR, TC_INSTALL_ASSETS_DIR};
 }
 
 }  // namespace tc

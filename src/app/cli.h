@@ -2,6 +2,7 @@
 // The command line of tiny-chefs.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tc {
 
@@ -30,8 +31,19 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string usage();
 // Where the player's data goes when --data-dir is not given (XDG conventions).
 std::string defaultDataDir();
-// Where the game's data is when --assets is not given: an installed copy next to
-// the binary, else the build tree's.
-std::string defaultAssetsDir();
+// Where the game's data may be when --assets is not given, in the order tried:
+// a copy next to the binary, the source tree for the binary in its build tree,
+// then the install prefix (beside the binary's bin/, then as configured).
+struct AssetsSearch {
+  std::string exeDir;         // the running binary's folder
+  std::string buildDir;       // the build tree it was built in
+  std::string buildAssets;    // the source tree's assets
+  std::string installAssets;  // <prefix>/share/tiny-chefs/assets as configured
+};
+std::vector<std::string> assetsCandidates(const AssetsSearch& search);
+// The first candidate that holds scenes/list.json, or "" when none does.
+std::string findAssetsDir(const AssetsSearch& search);
+// The search for the running binary.
+AssetsSearch thisBinaryAssetsSearch();
 
 }  // namespace tc

@@ -76,7 +76,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (opt.dataDir.empty()) opt.dataDir = tc::defaultDataDir();
-  if (opt.assetsDir.empty()) opt.assetsDir = tc::defaultAssetsDir();
+  if (opt.assetsDir.empty()) {
+    tc::AssetsSearch search = tc::thisBinaryAssetsSearch();
+    opt.assetsDir = tc::findAssetsDir(search);
+    if (opt.assetsDir.empty()) {
+      std::string places;
+      for (const std::string& p : tc::assetsCandidates(search)) places += "\n  " + p;
+      return fail("no game data found (give --assets DIR); looked in:" + places, 2);
+    }
+  }
   std::error_code ec;
   std::filesystem::create_directories(opt.dataDir, ec);
   if (ec) return fail("cannot create the data dir " + opt.dataDir + ": " + ec.message(), 2);
@@ -87,6 +95,7 @@ int main(int argc, char** argv) {
   tc::EngineConfig config{opt.assetsDir, opt.dataDir, opt.headless, opt.seed};
   tc::Engine engine(config);
   engine.log().setEcho(opt.verbose);
+  engine.log().debug("game data: " + opt.assetsDir);
   if (!opt.trace.empty() && !engine.trace().open(opt.trace)) return fail("cannot write the trace " + opt.trace, 2);
 
   std::string profilePath = opt.adsProfile.empty() ? tc::AdServices::defaultProfilePath(opt.assetsDir) : opt.adsProfile;

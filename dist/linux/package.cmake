@@ -1,0 +1,32 @@
+# `make package`: a Debian package of what the install rules put in place, and
+# the names the desktop files share with it.
+set(TC_APP_ID com.tinychefs.kitchen)
+# The store page the rate button opens is the game's home on the web.
+set(TC_HOMEPAGE_URL "https://play.google.com/store/apps/details?id=${TC_APP_ID}")
+set(TC_SCREENSHOTS_URL "https://www.tinychefs.com/screenshots" CACHE STRING
+  "Web address where docs/screenshots/ is published (AppStream takes screenshots by web address only)")
+set(TC_MAINTAINER "Tiny Chefs developers <developers@tinychefs.com>" CACHE STRING "The package's maintainer")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tiny-chefs)
+set(CPACK_PACKAGE_VENDOR "Tiny Chefs developers")
+set(CPACK_PACKAGE_CONTACT "${TC_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cooking game for children of 3 to 8")
+# One paragraph of lines under 80 characters, as Debian shows it.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A child picks a dish (a burger, a cake, ice cream with cupcakes or a pizza)"
+  "and cooks it step by step with one finger or the mouse: dragging ingredients"
+  "into bowls and pans, switching on the oven, turning a whisk while a bar fills,"
+  "choosing creams and decorations. Every action gets a cheer and a star burst,"
+  "a pointing hand shows what to do next, and there is no score and no failure."
+  "The game carries advertising.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TC_HOMEPAGE_URL}")
+# The libraries come from what the binary links; the font is read at run time.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+include(CPack)
