@@ -35,7 +35,8 @@ install: deps
 
 # A Debian package in $(BUILD_PACKAGE), installing under /usr, the binary in
 # /usr/games as Debian keeps its games.
-package: deps
+package:
+	@./scripts/install-deps package
 	@cmake -S . -B $(BUILD_PACKAGE) -DCMAKE_BUILD_TYPE=$(PACKAGE_TYPE) -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_INSTALL_BINDIR=games >/dev/null
 	@cmake --build $(BUILD_PACKAGE) -j $(JOBS)
