@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include "app/install_paths.h"
+
 #include <unistd.h>
 
 #include <cmath>

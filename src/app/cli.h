@@ -33,7 +33,8 @@ std::string usage();
 std::string defaultDataDir();
 // Where the game's data may be when --assets is not given, in the order tried:
 // a copy next to the binary, the source tree for the binary in its build tree,
-// then the install prefix (beside the binary's bin/, then as configured).
+// then the install prefix (share/tiny-chefs/assets beside the binary's folder,
+// then the prefix it was configured for).
 struct AssetsSearch {
   std::string exeDir;         // the running binary's folder
   std::string buildDir;       // the build tree it was built in
