@@ -2,7 +2,11 @@
 # the names the desktop files share with it.
 set(TC_APP_ID com.tinychefs.kitchen)
 # The store page the rate button opens is the game's home on the web.
-set(TC_HOMEPAGE_URL "https://play.google.com/store/apps/details?id=${TC_APP_ID}")
+set(store_json ${CMAKE_SOURCE_DIR}/assets/config/store.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${store_json})
+file(READ ${store_json} store)
+string(JSON store_host GET "${store}" host)
+set(TC_HOMEPAGE_URL "${store_host}/store/apps/details?id=${TC_APP_ID}")
 set(TC_SCREENSHOTS_URL "https://www.tinychefs.com/screenshots" CACHE STRING
   "Web address where docs/screenshots/ is published (AppStream takes screenshots by web address only)")
 set(TC_MAINTAINER "Tiny Chefs developers <developers@tinychefs.com>" CACHE STRING "The package's maintainer")
