@@ -13,14 +13,21 @@ std::string sourceName(EntityId id) {
 }
 }  // namespace
 
+void NullAudio::record(Played p) {
+  if (played_.size() >= kRecordLimit) played_.pop_front();
+  played_.push_back(std::move(p));
+}
+
 void NullAudio::playOneShot(EntityId source, const AudioClip& clip, float volume) {
-  played_.push_back({source, clip.name, false, true, volume});
+  record({source, clip.name, false, true, volume});
   trace_.emit("sound", {{"source", sourceName(source)}, {"clip", clip.name}, {"mode", "oneshot"}});
 }
 
 void NullAudio::play(EntityId source, const AudioClip& clip, bool loop, float volume) {
-  played_.push_back({source, clip.name, loop, false, volume});
-  std::erase_if(channels_, [&](const Channel& c) { return c.source == source; });
+  record({source, clip.name, loop, false, volume});
+  // Also the channels of sources that went with their scene.
+  std::erase_if(channels_,
+                [&](const Channel& c) { return c.source == source || !EntityTable::current().resolve(c.source); });
   channels_.push_back({source, clip.name, loop});
   trace_.emit("sound", {{"source", sourceName(source)}, {"clip", clip.name}, {"mode", loop ? "loop" : "oneshot"}});
 }

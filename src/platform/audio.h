@@ -2,6 +2,7 @@
 // Audio sources and the backend that plays them. A source plays one clip at a
 // time (looping or not) and any number of overlapping one-shots. The null
 // backend plays nothing and records what it was asked; the window uses SDL_mixer.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ class AudioBackend {
   virtual void pauseAll(bool paused) {}
 };
 
-// Records every request; a source's main clip counts as playing until stopped
-// (looping) or until its clip is replaced.
+// Records the requests (the most recent kRecordLimit, so a long headless run
+// stays flat); a source's main clip counts as playing until stopped (looping),
+// until its clip is replaced or until the source is gone.
 class NullAudio : public AudioBackend {
  public:
   struct Played {
@@ -37,19 +39,21 @@ class NullAudio : public AudioBackend {
     bool oneShot;
     float volume;
   };
+  static constexpr size_t kRecordLimit = 4096;
   explicit NullAudio(Trace& trace) : trace_(trace) {}
   void playOneShot(EntityId source, const AudioClip& clip, float volume) override;
   void play(EntityId source, const AudioClip& clip, bool loop, float volume) override;
   void stop(EntityId source) override;
   void setVolume(EntityId source, float volume) override;
   bool isPlaying(EntityId source) const override;
-  const std::vector<Played>& played() const { return played_; }
+  const std::deque<Played>& played() const { return played_; }
   // Clip playing as the main (not one-shot) clip of a source, "" when none.
   std::string current(EntityId source) const;
 
  private:
+  void record(Played p);
   Trace& trace_;
-  std::vector<Played> played_;
+  std::deque<Played> played_;
   struct Channel {
     EntityId source;
     std::string clip;

@@ -1,6 +1,7 @@
 #include "platform/tween.h"
 
 #include <cmath>
+#include <deque>
 
 #include "platform/engine.h"
 #include "platform/sprite_renderer.h"
@@ -35,6 +36,12 @@ Tween& Tween::setAutoKill(bool k) {
 }
 Tween& Tween::setSnapping(bool s) {
   return with([&](TweenData& d) { d.snapping = s; });
+}
+Tween& Tween::ownedBy(const Entity* owner) {
+  return with([&](TweenData& d) {
+    d.hasOwner = owner != nullptr;
+    d.owner = owner ? owner->id() : EntityId{};
+  });
 }
 Tween& Tween::onComplete(std::function<void()> fn) {
   return with([&](TweenData& d) { d.complete = std::move(fn); });
@@ -107,8 +114,12 @@ void Tween::complete() {
   auto cb = d->complete;
   bool autoKill = d->autoKill;
   if (cb) cb();
-  if (autoKill)
-    if (TweenData* again = data()) mgr_->finish(*again);
+  TweenData* again = data();
+  if (!again) return;  // killed by its own callback: a sequence ends here
+  auto next = std::move(again->next);
+  again->next = nullptr;
+  if (autoKill) mgr_->finish(*again);
+  if (next) next();
 }
 
 bool Tween::isActive() const { return data() != nullptr; }
@@ -142,7 +153,13 @@ Tween TweenManager::create(Entity* target, float duration, std::function<void(Tw
     slots_.push_back(std::make_unique<TweenData>());
   }
   TweenData& d = *slots_[slot];
+  bool listed = d.listed;  // a slot freed this frame may still be on the list
   d = TweenData();
+  d.listed = listed;
+  if (!d.listed) {
+    d.listed = true;
+    live_.push_back(slot);
+  }
   d.slot = slot;
   d.gen = nextGen_++;
   d.alive = true;
@@ -161,9 +178,9 @@ TweenData* TweenManager::at(uint32_t slot, uint32_t gen) {
   if (gen == 0 || slot >= slots_.size()) return nullptr;
   TweenData* d = slots_[slot].get();
   if (!d->alive || d->gen != gen) return nullptr;
-  // A handle used between the target's destruction and the next update (complete,
-  // restart) must not reach the freed target: the tween dies here instead.
-  if (d->hasTarget && !EntityTable::current().resolve(d->target)) {
+  // A handle used between the target's (or owner's) destruction and the next
+  // update (complete, restart) must not reach it: the tween dies here instead.
+  if (orphaned(*d)) {
     finish(*d);
     return nullptr;
   }
@@ -176,31 +193,48 @@ void TweenManager::finish(TweenData& d) {
   // Callbacks may hold captures that own resources; drop them now, not at reuse.
   d.capture = nullptr;
   d.apply = nullptr;
-  d.complete = d.stepComplete = d.playCb = d.pauseCb = d.updateCb = nullptr;
+  d.complete = d.stepComplete = d.playCb = d.pauseCb = d.updateCb = d.next = nullptr;
   free_.push_back(d.slot);
 }
 
+bool TweenManager::orphaned(const TweenData& d) const {
+  const EntityTable& table = EntityTable::current();
+  return (d.hasTarget && !table.resolve(d.target)) || (d.hasOwner && !table.resolve(d.owner));
+}
+
 void TweenManager::killAll() {
-  for (auto& s : slots_) finish(*s);
+  for (uint32_t slot : live_) finish(*slots_[slot]);
+}
+
+template <class F>
+int TweenManager::forTarget(Entity* target, F f) {
+  if (!target) return 0;
+  // Over a copy: a callback may make or end tweens.
+  std::vector<std::pair<uint32_t, uint32_t>> mine;
+  for (uint32_t slot : live_) {
+    TweenData& d = *slots_[slot];
+    if (d.alive && d.hasTarget && d.target == target->id()) mine.push_back({slot, d.gen});
+  }
+  for (auto [slot, gen] : mine) {
+    Tween t(this, slot, gen);
+    f(t);
+  }
+  return static_cast<int>(mine.size());
 }
 
 int TweenManager::killTarget(Entity* target, bool complete) {
-  if (!target) return 0;
-  int n = 0;
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
-    TweenData& d = *slots_[i];
-    if (d.alive && d.hasTarget && d.target == target->id()) {
-      Tween t(this, i, d.gen);
-      t.kill(complete);
-      ++n;
-    }
-  }
-  return n;
+  return forTarget(target, [complete](Tween& t) { t.kill(complete); });
+}
+int TweenManager::pauseTarget(Entity* target) {
+  return forTarget(target, [](Tween& t) { t.pause(); });
+}
+int TweenManager::playTarget(Entity* target) {
+  return forTarget(target, [](Tween& t) { t.play(); });
 }
 
 int TweenManager::activeCount() const {
   int n = 0;
-  for (auto& s : slots_) n += s->alive ? 1 : 0;
+  for (uint32_t slot : live_) n += slots_[slot]->alive ? 1 : 0;
   return n;
 }
 
@@ -237,7 +271,10 @@ void TweenManager::step(TweenData& d, float dt) {
       if (gone()) return;
       if (!d.autoKill && d.pauseCb) d.pauseCb();
       if (gone()) return;
+      auto next = std::move(d.next);
+      d.next = nullptr;
       if (d.autoKill) finish(d);
+      if (next) next();
       return;
     }
     if (d.duration <= 0) break;
@@ -250,23 +287,110 @@ void TweenManager::step(TweenData& d, float dt) {
 
 void TweenManager::update(float dt, float unscaledDt, uint64_t frame) {
   frame_ = frame;
-  size_t n = slots_.size();
-  std::vector<uint32_t> gens(n);
-  for (size_t i = 0; i < n; ++i) gens[i] = slots_[i]->alive ? slots_[i]->gen : 0;
-  for (size_t i = 0; i < n; ++i) {
-    TweenData& d = *slots_[i];
-    if (!d.alive || d.gen != gens[i] || !d.playing || d.completed || d.createdFrame == frame) continue;
-    if (d.hasTarget && !EntityTable::current().resolve(d.target)) {
-      finish(d);  // the target is gone: quietly
+  // The tweens alive now; those made by callbacks below wait for the next frame anyway.
+  visit_.clear();
+  for (uint32_t slot : live_)
+    if (slots_[slot]->alive) visit_.push_back({slot, slots_[slot]->gen});
+  for (auto [slot, gen] : visit_) {
+    TweenData& d = *slots_[slot];
+    if (!d.alive || d.gen != gen) continue;
+    if (orphaned(d)) {
+      finish(d);  // the target or owner is gone: quietly, paused or finished alike
       continue;
     }
+    if (!d.playing || d.completed || d.createdFrame == frame) continue;
     try {
       step(d, d.unscaled ? unscaledDt : dt);
     } catch (const std::exception& e) {
       if (Engine::exists()) engine().log().error(std::string("tween callback: ") + e.what());
     }
   }
+  // Dead slots leave the list (their memory stays for reuse).
+  std::erase_if(live_, [this](uint32_t slot) {
+    TweenData& d = *slots_[slot];
+    if (d.alive) return false;
+    d.listed = false;
+    return true;
+  });
 }
+
+// ---- sequences -----------------------------------------------------------------
+
+struct Sequence::State {
+  struct Step {
+    std::function<Tween()> make;  // a tween step (also a wait, made by wait())
+    std::function<void()> fn;     // a call step
+  };
+  EntityId owner;
+  bool hasOwner = false;
+  std::deque<Step> steps;
+  bool busy = false;       // a tween step is running
+  bool advancing = false;  // inside advance (a call step may add steps)
+  bool ownerGone() const { return hasOwner && !EntityTable::current().resolve(owner); }
+};
+
+Sequence::Sequence(const Entity* owner) : s_(std::make_shared<State>()) {
+  s_->hasOwner = owner != nullptr;
+  s_->owner = owner ? owner->id() : EntityId{};
+}
+
+Sequence& Sequence::then(std::function<Tween()> make) {
+  s_->steps.push_back({std::move(make), nullptr});
+  advance(s_);
+  return *this;
+}
+
+Sequence& Sequence::wait(float seconds) {
+  return then([seconds] {
+    return engine().tweens().create(
+        nullptr, seconds, [](TweenData&) {}, [](TweenData&, float, int) {});
+  });
+}
+
+Sequence& Sequence::call(std::function<void()> fn) {
+  s_->steps.push_back({nullptr, std::move(fn)});
+  advance(s_);
+  return *this;
+}
+
+bool Sequence::finished() const { return !s_->busy && s_->steps.empty(); }
+
+void Sequence::advance(const std::shared_ptr<State>& s) {
+  if (s->advancing) return;  // the loop below picks up what a call step added
+  s->advancing = true;
+  struct Reset {
+    State& s;
+    ~Reset() { s.advancing = false; }
+  } reset{*s};
+  while (!s->busy && !s->steps.empty()) {
+    if (s->ownerGone()) {
+      s->steps.clear();
+      return;
+    }
+    State::Step step = std::move(s->steps.front());
+    s->steps.pop_front();
+    if (step.fn) {
+      step.fn();
+      continue;
+    }
+    Tween t = step.make();
+    TweenData* d = t.data();
+    if (!d) continue;  // nothing to wait for
+    if (s->hasOwner) {
+      d->hasOwner = true;
+      d->owner = s->owner;
+    }
+    s->busy = true;
+    d->next = [s] {
+      s->busy = false;
+      advance(s);
+    };
+  }
+}
+
+namespace tween {
+Sequence sequence(const Entity* owner) { return Sequence(owner); }
+}  // namespace tween
 
 // ---- tween kinds ---------------------------------------------------------------
 

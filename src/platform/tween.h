@@ -5,9 +5,21 @@
 // its delay). A tween whose target is destroyed is killed quietly; one on an
 // inactive object keeps running. Tweens run on scaled time unless told otherwise.
 //
-//   tween::localMoveX(sugarBottle, -550, 0.5f).onComplete([this] { ... });
+// A tween may name its owner (the behaviour whose callbacks it carries): once
+// the owner is gone the tween is killed quietly, so a callback never reaches a
+// dead object and the code that wrote it checks nothing.
+//
+//   tween::localMoveX(sugarBottle, -550, 0.5f).onComplete(this, [this] { ... });
 //   fill = tween::fillAmount(loadingBar, 0.1111f, 1).setLoops(9, LoopType::Incremental)
-//              .onStepComplete([this] { stepDone(); });
+//              .onStepComplete(this, [this] { stepDone(); });
+//
+// A sequence runs steps one after another, so a chain reads top to bottom:
+//
+//   tween::sequence(this)
+//       .then([this] { return tween::localMoveX(Bowl.get(), -2000, 0.5f); })
+//       .call([this] { Bowl->setActive(false); })
+//       .wait(2)
+//       .call([this] { Invoke("abc", 0); });
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,9 +53,17 @@ class Tween {
   Tween& setUnscaled(bool unscaled = true);                       // ignores the time scale
   Tween& setAutoKill(bool autoKill);                              // false: stays after completion
   Tween& setSnapping(bool snap = true);                           // whole units
+  // The tween belongs to owner (an object or component) and is killed quietly
+  // with it, callbacks and all.
+  Tween& ownedBy(const Entity* owner);
   Tween& onComplete(std::function<void()> fn);
   Tween& onStepComplete(std::function<void()> fn);  // each completed loop, also the last
-  Tween& onPlay(std::function<void()> fn);          // starts playing (after delay) and each resume
+  // The same, naming the owner the callback belongs to (see ownedBy).
+  Tween& onComplete(const Entity* owner, std::function<void()> fn) { return ownedBy(owner).onComplete(std::move(fn)); }
+  Tween& onStepComplete(const Entity* owner, std::function<void()> fn) {
+    return ownedBy(owner).onStepComplete(std::move(fn));
+  }
+  Tween& onPlay(std::function<void()> fn);  // starts playing (after delay) and each resume
   Tween& onPause(std::function<void()> fn);
   Tween& onUpdate(std::function<void()> fn);
 
@@ -68,6 +88,7 @@ class Tween {
 
  private:
   friend class TweenManager;
+  friend class Sequence;
   Tween(TweenManager* m, uint32_t slot, uint32_t gen) : mgr_(m), slot_(slot), id_(gen) {}
   struct TweenData* data() const;
   TweenManager* mgr_ = nullptr;
@@ -81,6 +102,9 @@ struct TweenData {
   bool alive = false;
   EntityId target;
   bool hasTarget = false;
+  EntityId owner;  // see Tween::ownedBy
+  bool hasOwner = false;
+  bool listed = false;  // in the manager's list of live slots
   float duration = 0, delay = 0;
   // Kept in double so that 60 steps of 1/60 s end a 1 s tween on the 60th frame.
   double delayElapsed = 0, position = 0;
@@ -93,31 +117,66 @@ struct TweenData {
   std::function<void(TweenData&)> capture;                   // reads start values
   std::function<void(TweenData&, float t, int loop)> apply;  // t: eased progress of this loop
   std::function<void()> complete, stepComplete, playCb, pauseCb, updateCb;
+  std::function<void()> next;  // a sequence's next step, after complete
 };
 
 class TweenManager {
  public:
   Tween create(Entity* target, float duration, std::function<void(TweenData&)> capture,
                std::function<void(TweenData&, float, int)> apply);
-  // Tweens made during frame f first advance on the frame after it.
+  // Tweens made during frame f first advance on the frame after it. Only live
+  // tweens are visited; one whose target or owner is gone, playing or not, is
+  // finished and its slot given back.
   void update(float dt, float unscaledDt, uint64_t frame);
   void killAll();
-  // Kills the tweens of a target (an object or component); true if any.
+  // Kills, pauses or resumes every tween of a target (an object or component);
+  // the number of tweens it reached.
   int killTarget(Entity* target, bool complete = false);
+  int pauseTarget(Entity* target);
+  int playTarget(Entity* target);
   int activeCount() const;
+  size_t slotCount() const { return slots_.size(); }  // live and free: the most ever alive at once
   TweenData* at(uint32_t slot, uint32_t gen);
 
  private:
   friend class Tween;
   void finish(TweenData& d);
   void step(TweenData& d, float dt);
+  bool orphaned(const TweenData& d) const;
+  template <class F>
+  int forTarget(Entity* target, F f);
   std::vector<std::unique_ptr<TweenData>> slots_;
   std::vector<uint32_t> free_;
+  std::vector<uint32_t> live_;                        // slots of live tweens (dead ones leave at the end of update)
+  std::vector<std::pair<uint32_t, uint32_t>> visit_;  // this update's (slot, generation)
   uint32_t nextGen_ = 1;
   uint64_t frame_ = 0;
 };
 
+// One step after another: tweens (each made when its turn comes, so it reads
+// its start values then), waits and calls. A step starts once every step before
+// it has finished; the first starts at once, and a call runs as soon as it is
+// reached. The sequence belongs to its owner: once the owner is gone no further
+// step runs and the running tween is killed quietly. A step's tween that is
+// killed ends the sequence there. Copies share the same sequence.
+class Sequence {
+ public:
+  explicit Sequence(const Entity* owner);
+  // make() returns the tween the sequence waits for; it may start others beside it.
+  Sequence& then(std::function<Tween()> make);
+  Sequence& wait(float seconds);  // scaled time
+  Sequence& call(std::function<void()> fn);
+  bool finished() const;  // every step has run (or the sequence ended early)
+
+ private:
+  struct State;
+  static void advance(const std::shared_ptr<State>& s);
+  std::shared_ptr<State> s_;
+};
+
 namespace tween {
+Sequence sequence(const Entity* owner);
+
 // Positions (world or local; one axis or all).
 Tween move(SceneObject* o, Vec3 to, float duration);
 Tween moveX(SceneObject* o, float to, float duration);

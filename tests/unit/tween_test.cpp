@@ -388,4 +388,103 @@ TEST_F(TweenTest, KillTargetEndsEveryTweenOfThatTarget) {
   EXPECT_TRUE(c.isActive());
 }
 
+TEST_F(TweenTest, PauseTargetHoldsEveryTweenOfThatTargetAndPlayTargetResumes) {
+  SceneObject* o = obj();
+  SceneObject* other = obj("other");
+  tween::localMoveX(o, 4, 1).setEase(Ease::Linear);
+  tween::scale(o, 2, 1).setEase(Ease::Linear);
+  tween::localMoveX(other, 4, 1).setEase(Ease::Linear);
+  run(0.25);
+  EXPECT_EQ(eng().tweens().pauseTarget(o), 2);
+  run(0.5);
+  EXPECT_NEAR(o->localPosition().x, 1, 0.05);
+  EXPECT_NEAR(o->localScale().x, 1.25, 0.02);
+  EXPECT_NEAR(other->localPosition().x, 3, 0.05);
+  EXPECT_EQ(eng().tweens().playTarget(o), 2);
+  run(0.8);
+  EXPECT_EQ(o->localPosition().x, 4);
+  EXPECT_EQ(o->localScale().x, 2);
+}
+
+// Long play: paused, kept-after-completion and ownerless tweens of objects that
+// went with their scene must give their slots back, or every frame visits more.
+TEST_F(TweenTest, TweensOfGoneTargetsGiveTheirSlotsBackWhateverTheirState) {
+  for (int lap = 0; lap < 20; ++lap) {
+    for (int k = 0; k < 10; ++k) {
+      SceneObject* o = obj("piece" + std::to_string(k));
+      if (k % 3 == 0) tween::localMoveX(o, 1, 1).pause();
+      if (k % 3 == 1) tween::localMoveX(o, 1, 0).setAutoKill(false);  // completes next frame, stays
+      if (k % 3 == 2) tween::scale(o, 2, 5);
+      tick(2);
+      eng().destroy(o);  // at the end of the next frame
+    }
+    tick(2);
+    ASSERT_EQ(eng().tweens().activeCount(), 0) << "lap " << lap;
+  }
+  EXPECT_LE(eng().tweens().slotCount(), 2u);  // the most alive at once
+}
+
+class Chain : public Behaviour {
+ public:
+  std::vector<std::string> seen;
+};
+
+TEST_F(TweenTest, ACallbackNamingItsOwnerDiesQuietlyWithIt) {
+  tctest::registerOnce<Chain>("TChain");
+  SceneObject* holder = obj("holder");
+  auto* owner = holder->add<Chain>();
+  SceneObject* o = obj();
+  int calls = 0;
+  Tween t = tween::localMoveX(o, 5, 1).onComplete(owner, [&] { ++calls; });
+  run(0.5);
+  eng().destroy(holder);
+  run(1);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(t.isActive());
+  EXPECT_TRUE(errors.empty());
+}
+
+// A recipe step as one chain: each step starts when the one before it has
+// ended, tweens read their start values when their turn comes.
+TEST_F(TweenTest, ASequenceRunsItsStepsOneAfterAnother) {
+  tctest::registerOnce<Chain>("TChain");
+  auto* owner = obj("holder")->add<Chain>();
+  SceneObject* o = obj("piece", {0, 0, 0});
+  std::vector<std::string>& seen = owner->seen;
+  Sequence s = tween::sequence(owner)
+                   .call([&] { seen.push_back("first at once"); })
+                   .then([&] { return tween::localMoveX(o, 2, 1).setEase(Ease::Linear); })
+                   .call([&] { seen.push_back("moved to " + std::to_string(static_cast<int>(o->localPosition().x))); })
+                   .wait(0.5f)
+                   .then([&] { return tween::localMoveX(o, 1, 0.5f).setRelative().setEase(Ease::Linear); })
+                   .call([&] { seen.push_back("then to " + std::to_string(static_cast<int>(o->localPosition().x))); });
+  ASSERT_EQ(seen, std::vector<std::string>{"first at once"});
+  run(1.05);
+  EXPECT_EQ(seen.back(), "moved to 2");
+  run(0.4);
+  EXPECT_EQ(o->localPosition().x, 2);  // still waiting
+  run(0.7);
+  EXPECT_EQ(seen.back(), "then to 3");  // relative to where the step began
+  EXPECT_TRUE(s.finished());
+}
+
+TEST_F(TweenTest, ASequenceStopsWithItsOwnerAndWhenAStepIsKilled) {
+  tctest::registerOnce<Chain>("TChain");
+  SceneObject* holder = obj("holder");
+  auto* owner = holder->add<Chain>();
+  SceneObject* a = obj("a");
+  SceneObject* b = obj("b");
+  int after = 0;
+  tween::sequence(owner).then([&] { return tween::localMoveX(a, 5, 1); }).call([&] { ++after; });
+  tween::sequence(nullptr).then([&] { return tween::localMoveX(b, 5, 1); }).call([&] { ++after; });
+  run(0.5);
+  eng().destroy(holder);  // the first sequence's owner
+  eng().destroy(b);       // the second's running step
+  run(1);
+  EXPECT_EQ(after, 0);
+  EXPECT_LT(a->localPosition().x, 5);  // its tween went with the owner
+  EXPECT_EQ(eng().tweens().activeCount(), 0);
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace

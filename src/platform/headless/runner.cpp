@@ -32,6 +32,13 @@ ScriptRunner::ScriptRunner(Engine& engine, std::string file) : engine_(engine), 
   });
 }
 
+void ScriptRunner::forgetSeen() {
+  events_.clear();
+  logs_.clear();
+  adCalls_.clear();
+  failure_.clear();
+}
+
 void ScriptRunner::pointerDown(Vec2 p) {
   // Under a full-screen ad the finger lands on the ad, not on the game.
   if (!adOverlayCoversGame()) engine_.input().pointerDown(p);

@@ -23,6 +23,9 @@ class ScriptRunner {
   // failure (its message is in failure()).
   int run(const std::vector<script::Command>& commands);
   const std::string& failure() const { return failure_; }
+  // Forgets the events, log lines and ad calls seen so far, so the same script
+  // can run again in this process with its counts starting from zero.
+  void forgetSeen();
   // Writes a PNG of the current frame; false when it cannot.
   std::function<bool(const std::string& file, std::string& error)> screenshot;
   // One fixed step of the game (the window's loop may draw here too).

@@ -1,0 +1,80 @@
+// Long play in one process: the cake kitchen's script test played LAPS times
+// in a row by one engine, as a child who plays all afternoon would. Reports the
+// first and last laps' wall time, the slowest of the last hundred, the live
+// tweens and objects after the laps, and the resident memory. A lap must cost
+// what the first did and memory must stay flat.
+//
+//   cake_laps ASSETS_DIR SCRIPT [LAPS]    (bench/cake-laps builds and runs it)
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_types.h"
+#include "platform/ads/profile.h"
+#include "platform/ads/services.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/headless/runner.h"
+#include "platform/headless/script.h"
+#include "platform/tween.h"
+
+namespace {
+
+// Resident set size in MB, from /proc.
+double rssMb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: cake_laps ASSETS_DIR SCRIPT [LAPS]\n");
+    return 2;
+  }
+  std::string assets = argv[1], scriptFile = argv[2];
+  int laps = argc > 3 ? std::stoi(argv[3]) : 1000;
+  std::ifstream in(scriptFile);
+  if (!in) {
+    std::fprintf(stderr, "cake_laps: cannot read %s\n", scriptFile.c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<tc::script::Command> commands = tc::script::parse(text.str(), scriptFile);
+
+  tc::registerAllTypes();
+  tc::Engine engine(tc::EngineConfig{assets, "", true, 1});
+  tc::AdServices ads({tc::AdProfile::load(assets + "/config/ads_profiles/quiet.json"), "", 1, true});
+  engine.setSceneList(engine.assets().sceneList());
+  tc::ScriptRunner runner(engine, scriptFile);
+
+  std::vector<double> seconds;
+  double rssAfterFirst = 0;
+  for (int lap = 0; lap < laps; ++lap) {
+    auto t0 = std::chrono::steady_clock::now();
+    engine.loadSceneNow("CakeScene");
+    runner.forgetSeen();
+    if (runner.run(commands) != 0) {
+      std::fprintf(stderr, "cake_laps: lap %d failed: %s\n", lap + 1, runner.failure().c_str());
+      return 1;
+    }
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (lap == 0) rssAfterFirst = rssMb();
+  }
+  double slowestLate = 0;
+  for (size_t i = seconds.size() > 100 ? seconds.size() - 100 : 0; i < seconds.size(); ++i)
+    slowestLate = std::max(slowestLate, seconds[i]);
+  std::printf("cake laps: %d; first lap %.4f s, last lap %.4f s, slowest of the last 100 %.4f s\n", laps,
+              seconds.front(), seconds.back(), slowestLate);
+  std::printf("after the laps: %d live tweens, %zu objects; RSS %.1f MB after the first lap, %.1f MB after the last\n",
+              engine.tweens().activeCount(), engine.objectCount(), rssAfterFirst, rssMb());
+  return 0;
+}
