@@ -180,12 +180,7 @@ SceneObject* Drag::batter() {
 void Drag::spoonPress() {
   SceneObject* b = batter();
   if (!b) return;
-  Ref<Drag> self(this);
-  auto scoop = [&](float size) {
-    tween::scale(b, size, 0.3f).onComplete([self] {
-      if (self) self->totalTriggers += 1;
-    });
-  };
+  auto scoop = [&](float size) { tween::scale(b, size, 0.3f).onComplete(this, [this] { totalTriggers += 1; }); };
   // The count moves only when the shrink completes, so one press moves one level.
   if (totalTriggers == 1) scoop(0.9f);
   if (totalTriggers == 2) scoop(0.8f);

@@ -6,15 +6,15 @@
 
 namespace tc::kit {
 
-Tween slide(SceneObject* o, float x, float delay) {
+Tween slide(SceneObject* o, float x, Slide opt) {
   if (!o) throw MissingReference("slide of an empty reference");
   o->setActive(true);
-  return tween::localMoveX(o, x, kSlideTime).setDelay(delay);
+  return tween::localMoveX(o, x, opt.time).setDelay(opt.delay).setEase(opt.ease);
 }
 
-Tween slideInAndPoint(SceneObject* o, float x, SceneObject* hand, float delay) {
+Tween slideInAndPoint(SceneObject* o, float x, SceneObject* hand, Slide opt) {
   Ref<SceneObject> h(hand);
-  return slide(o, x, delay).onComplete([h] {
+  return slide(o, x, opt).onComplete([h] {
     click();
     if (h) h->setActive(true);
   });
@@ -42,10 +42,36 @@ void hide(SceneObject* o) {
   if (o) o->setActive(false);
 }
 
-void arm(SceneObject* piece) {
+void arm(SceneObject* piece, Arm opt) {
   if (!piece) throw MissingReference("arming an empty reference");
   if (auto* b = piece->get<BoxTrigger>()) b->setEnabled(true);
   if (auto* d = piece->get<DragPiece>()) d->isCanvasObject = true;
+  if (opt.animator)
+    if (auto* a = piece->get<Animator>()) a->setEnabled(true);
+}
+
+DragPiece* makeDraggable(SceneObject* o, Piece opt) {
+  if (!o) throw MissingReference("a draggable piece from an empty reference");
+  if (opt.rename) o->name = opt.rename;
+  if (auto* box = o->get<BoxTrigger>()) {
+    box->setEnabled(opt.colliderOn);
+    if (opt.solid) box->isTrigger = false;
+  }
+  if (!opt.keepReceiver) {
+    std::vector<DropReceiver*> receivers;
+    o->getAll(receivers);
+    for (auto* r : receivers) engine().destroy(r);
+  }
+  if (opt.removeAnimator) engine().destroy(o->get<Animator>());
+  if (opt.removeCanvas) {
+    // The raycaster first: it needs its canvas.
+    engine().destroy(o->get<GraphicRaycaster>());
+    engine().destroy(o->get<Canvas>());
+  }
+  auto* piece = o->add<Drag>();
+  piece->isCanvasObject = opt.canvasFollow;
+  o->add<Body2D>()->kinematic = true;
+  return piece;
 }
 
 void showNext(SceneObject* button, ParticleEffect* confetti, bool withCheer) {
@@ -54,20 +80,59 @@ void showNext(SceneObject* button, ParticleEffect* confetti, bool withCheer) {
   show(button);
 }
 
-void curtainWipe(SceneObject* curtain, std::function<void()> swap, std::function<void()> done, float delay) {
-  if (!curtain) throw MissingReference("curtain wipe without a curtain");
-  curtain->setActive(true);
+void interstitial() { ads::ShowInterstitial(); }
+
+void timeScale(float scale) { engine().setTimeScale(scale); }
+
+// ---- steps ------------------------------------------------------------------------
+
+namespace {
+Image* curtainImage(const Ref<SceneObject>& curtain) {
   Image* img = curtain->get<Image>();
-  if (!img) throw MissingReference("the curtain has no image");
-  Ref<Image> ref(img);
-  tween::fillAmount(img, 1, kCurtainTime).setDelay(delay).onComplete([ref, swap, done] {
-    if (swap) swap();
-    if (!ref) return;
-    tween::fillAmount(ref.get(), 0, kCurtainTime).onComplete([done] {
-      if (done) done();
-    });
+  if (!img) throw MissingReference("the curtain " + curtain->path() + " has no image");
+  return img;
+}
+}  // namespace
+
+Steps& Steps::slide(const Ref<SceneObject>& o, float x, Slide opt) {
+  return then([o, x, opt] { return kit::slide(o.get(), x, opt); });
+}
+Steps& Steps::then(std::function<Tween()> make) {
+  seq_.then(std::move(make));
+  return *this;
+}
+Steps& Steps::wait(float seconds) {
+  seq_.wait(seconds);
+  return *this;
+}
+Steps& Steps::call(std::function<void()> fn) {
+  seq_.call(std::move(fn));
+  return *this;
+}
+Steps& Steps::click() { return call(kit::click); }
+Steps& Steps::show(const Ref<SceneObject>& o) {
+  return call([o] { kit::show(o.get()); });
+}
+Steps& Steps::hide(const Ref<SceneObject>& o) {
+  return call([o] { kit::hide(o.get()); });
+}
+Steps& Steps::curtainIn(const Ref<SceneObject>& curtain, float delay) {
+  return then([curtain, delay] {
+    curtain->setActive(true);
+    return tween::fillAmount(curtainImage(curtain), 1, kCurtainTime).setDelay(delay);
   });
 }
+Steps& Steps::curtainOut(const Ref<SceneObject>& curtain) {
+  return then([curtain] { return tween::fillAmount(curtainImage(curtain), 0, kCurtainTime); });
+}
+
+Steps curtainWipe(const Entity* owner, const Ref<SceneObject>& curtain, std::function<void()> swap, Wipe opt) {
+  Steps s(owner);
+  s.curtainIn(curtain, opt.delay).call(std::move(swap)).curtainOut(curtain);
+  return s;
+}
+
+// ---- star trail ------------------------------------------------------------------
 
 std::vector<Vec3> trailPoints(const std::vector<Ref<SceneObject>>& trail) {
   std::vector<Vec3> out;
@@ -82,9 +147,7 @@ Tween starTrail(SceneObject* star, const std::vector<Vec3>& points) {
       .setLoops(kTrailLoops, LoopType::Restart);
 }
 
-void interstitial() { ads::ShowInterstitial(); }
-
-void timeScale(float scale) { engine().setTimeScale(scale); }
+// ---- hold-to-fill bar ----------------------------------------------------------------
 
 void beginFill(FillBar b, const FillSpec& spec, FillCallbacks cb) {
   if (b.val) {
@@ -95,41 +158,57 @@ void beginFill(FillBar b, const FillSpec& spec, FillCallbacks cb) {
   if (!b.bar) throw MissingReference("hold-to-fill without a bar");
   int32_t* counter = &b.counter;
   std::vector<Ref<SceneObject>>* framing = &b.framing;
-  Ref<Image> owner(b.bar);
-  auto afterStep = cb.afterStep;
   b.fill = tween::fillAmount(b.bar, spec.step, spec.time)
                .setLoops(spec.loops, LoopType::Incremental)
-               .onStepComplete([owner, counter, framing, afterStep] {
-                 if (!owner) return;  // the manager went with its scene
+               .ownedBy(cb.owner)
+               .onStepComplete([counter, framing, afterStep = std::move(cb.afterStep)] {
                  *counter += 1;
-                 framing->at(*counter)->setActive(true);
+                 size_t k = static_cast<size_t>(*counter);
+                 if (k < framing->size())
+                   if (SceneObject* picture = (*framing)[k].get()) picture->setActive(true);
                  if (afterStep) afterStep();
-               })
-               .onComplete([owner, done = cb.done] {
-                 if (owner && done) done();
                });
-  if (cb.onPlay) b.fill.onPlay(cb.onPlay);
-  if (cb.onPause) b.fill.onPause(cb.onPause);
+  if (cb.done) b.fill.onComplete(std::move(cb.done));
+  if (cb.onPlay) b.fill.onPlay(std::move(cb.onPlay));
+  if (cb.onPause) b.fill.onPause(std::move(cb.onPause));
 }
 
 void endFill(Tween& fill) { fill.pause(); }
 
-bool DropReceiver::take(BoxTrigger& other, const Pair& p) {
-  if (other.object().name != p.dragged || object().name != p.receiver) return false;
-  if (p.hand) p.hand->setActive(false);
-  other.object().setActive(false);
-  if (auto* box = object().get<BoxTrigger>()) box->setEnabled(false);
-  if (auto* anim = object().get<Animator>()) {
+// ---- drop receivers ------------------------------------------------------------------
+
+bool DropReceiver::names(const BoxTrigger& other, const Row& row) const {
+  return other.object().name == row.dragged && object().name == row.receiver;
+}
+
+bool DropReceiver::take(BoxTrigger& other, const Row& row) {
+  if (!names(other, row)) return false;
+  if (row.first) row.first();
+  if (row.hand) row.hand->setActive(false);
+  if (row.piece == Dropped::Hide)
+    other.object().setActive(false);
+  else
+    other.setEnabled(false);
+  if (row.disarm)
+    if (auto* box = object().get<BoxTrigger>()) box->setEnabled(false);
+  if (row.clip) {
+    Animator* anim = object().get<Animator>();
+    if (!anim) throw MissingReference("no animator on " + object().path() + " for clip " + std::to_string(*row.clip));
     anim->setEnabled(true);
-    if (p.clip >= 0) anim->play(clips.at(p.clip)->name);
+    anim->play(clips.at(*row.clip)->name);
   }
-  if (p.method) {
-    if (p.delay < 0)
-      engine().call(*this, p.method);
-    else
-      Invoke(p.method, p.delay);
-  }
+  if (row.call) row.call();
+  if (row.method) Invoke(row.method, row.delay);
   return true;
+}
+
+bool DropReceiver::takeCounted(BoxTrigger& other, int32_t& count, Row row, const std::vector<const char*>& methods) {
+  if (!names(other, row)) return false;
+  count += 1;
+  if (count < 1 || count > static_cast<int32_t>(methods.size())) return false;
+  if (row.clip) row.clip = *row.clip + count - 1;
+  row.method = methods[count - 1];
+  return take(other, row);
 }
 
 void FakePanel::awake() {

@@ -1,11 +1,22 @@
 #pragma once
 // The recipe step kit: the small idioms every kitchen step is built from, each
 // with its fixed parameters in one place, so that a kitchen manager reads as
-// its recipe. For example:
+// its recipe. Options are small structs with defaults; set only what differs:
 //
-//   kit::slideInAndPoint(sugarBottle, -550, capHand);   // slide in, then click and show the hand
-//   kit::cheer(5); kit::starBurst(starParticles, Bowl);
+//   kit::cheer(5);
+//   kit::starBurst(starParticles.get(), Main_Bowl->child(0));
+//   kit::steps(this)                                   // one chain, top to bottom
+//       .slide(Main_Bowl, -315, {.delay = 0.5f})
+//       .slide(milk_bottle, 550)
+//       .click()
+//       .show(milkcapHand);
+//
+// Every continuation names its owner (steps(this), FillCallbacks::owner): it is
+// skipped quietly once the owner is gone, so kitchens never check themselves.
+// Times are seconds of scaled game time; positions are canvas units.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +26,10 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+
+namespace tc {
+class DragPiece;
+}
 
 namespace tc::kit {
 
@@ -27,50 +42,110 @@ constexpr int kTrailLoops = 3;
 constexpr int kTrailResolution = 10;
 constexpr int kNextButtonCheer = 11;
 
-// 1. Slide: make the object active and tween its local x over 0.5 s (default ease).
-Tween slide(SceneObject* o, float x, float delay = 0);
-// Slide in, then sound a click and show the tutorial hand.
-Tween slideInAndPoint(SceneObject* o, float x, SceneObject* hand, float delay = 0);
+// ---- slides -------------------------------------------------------------------
 
-// 2. Sounds.
-void cheer(int k);
-void loopCheer(int k);
+struct Slide {
+  float delay = 0;            // seconds before the slide starts
+  float time = kSlideTime;    // seconds the slide takes
+  Ease ease = Ease::OutQuad;  // the tween library's default
+};
+// Makes the object active and tweens its local x to x (canvas units).
+Tween slide(SceneObject* o, float x, Slide opt = {});
+// Slides in, then sounds a click and shows the tutorial hand.
+Tween slideInAndPoint(SceneObject* o, float x, SceneObject* hand, Slide opt = {});
+
+// ---- sounds ---------------------------------------------------------------------
+
+void cheer(int k);      // clip k of the scene's cheer sounds, once
+void loopCheer(int k);  // the same on the loop source
 void stopLoop();
 void click();        // buttonClick
 void selectClick();  // SelectClick
 void hit();          // hitPSEffect
 
-// 3. Star burst: a clone of the template at the target's world position, played,
-// destroyed 1 s later. The step goes on at once.
+// ---- stars, hands, pieces ----------------------------------------------------------
+
+// A clone of the template at the target's world position, played, destroyed
+// 1 s later. The step goes on at once.
 void starBurst(SceneObject* templ, SceneObject* at);
 
-// 4. Tutorial hands and plain showing.
+// Tutorial hands and plain showing; an empty reference does nothing.
 void show(SceneObject* o);
 void hide(SceneObject* o);
 
-// 5. Arming a draggable piece: its box trigger on, its follow mode for canvases on.
-void arm(SceneObject* piece);
+struct Arm {
+  bool animator = false;  // also switch the piece's own animator on
+};
+// Arming a draggable piece: its box trigger on, its canvas follow mode on.
+void arm(SceneObject* piece, Arm opt = {});
 
-// 8. Next button: shown with cheer 11 (and confetti when given).
+struct Piece {
+  const char* rename = nullptr;  // the new scene-object name (receivers test it); null keeps the name
+  bool colliderOn = true;        // its box collider on; false: off until the piece is armed
+  bool solid = false;            // the collider stops being a trigger (it still reports overlaps)
+  bool canvasFollow = true;      // the piece's isCanvasObject; false: set when it is armed
+  bool keepReceiver = false;     // keep its drop receivers (whose name tests no longer match)
+  bool removeAnimator = true;    // its own animator goes
+  bool removeCanvas = false;     // its own canvas and raycaster go (a nested UI canvas)
+};
+// Turns a scene object into a draggable piece at run time: a Drag with
+// default settings and a kinematic 2D body, its receivers removed. Returns the piece.
+DragPiece* makeDraggable(SceneObject* o, Piece opt = {});
+
+// ---- next button, interstitial, time scale ----------------------------------------
+
+// Shown with cheer 11 (and confetti when given).
 void showNext(SceneObject* button, ParticleEffect* confetti = nullptr, bool withCheer = true);
-
-// 9. Curtain wipe: fill the curtain to 1 over 1 s (after delay), swap, back to 0, done.
-void curtainWipe(SceneObject* curtain, std::function<void()> swap, std::function<void()> done = {}, float delay = 0);
-
-// 11. Star trail.
-std::vector<Vec3> trailPoints(const std::vector<Ref<SceneObject>>& trail);
-Tween starTrail(SceneObject* star, const std::vector<Vec3>& points);
-
-// 12. Interstitial at a step (the chain never waits for it).
+// The chain never waits for the ad.
 void interstitial();
-
-// 13. Global time scale.
+// The engine's global time scale; every time of the kit stretches with it.
 void timeScale(float scale);
 
-// 7. Hold-to-fill bar: a tool's begin-drag starts or resumes the bar, its
-// end-drag pauses it; each completed loop reveals one more Framing picture.
+// ---- recipe steps as one chain ---------------------------------------------------
+
+// A chain of steps owned by a behaviour: each step starts when the one before
+// it has ended (slides and other tweens are made when their turn comes).
+// Objects are named by reference and looked up when their step runs.
+class Steps {
+ public:
+  explicit Steps(const Entity* owner) : seq_(owner) {}
+  Steps& slide(const Ref<SceneObject>& o, float x, Slide opt = {});
+  Steps& then(std::function<Tween()> make);  // any tween; see tween::Sequence
+  Steps& wait(float seconds);
+  Steps& call(std::function<void()> fn);
+  Steps& click();
+  Steps& show(const Ref<SceneObject>& o);
+  Steps& hide(const Ref<SceneObject>& o);
+  // The two halves of the curtain wipe: fill the curtain's image to 1 (showing
+  // it first, after delay), and back to 0. Steps between them may wait too.
+  Steps& curtainIn(const Ref<SceneObject>& curtain, float delay = 0);
+  Steps& curtainOut(const Ref<SceneObject>& curtain);
+  bool finished() const { return seq_.finished(); }
+
+ private:
+  Sequence seq_;
+};
+inline Steps steps(const Entity* owner) { return Steps(owner); }
+
+struct Wipe {
+  float delay = 0;  // seconds before the curtain closes
+};
+// Curtain wipe: close the curtain, swap what the phases show, open it again;
+// continue on the returned steps, which run once the curtain is open.
+Steps curtainWipe(const Entity* owner, const Ref<SceneObject>& curtain, std::function<void()> swap, Wipe opt = {});
+
+// ---- star trail -----------------------------------------------------------------
+
+std::vector<Vec3> trailPoints(const std::vector<Ref<SceneObject>>& trail);
+// Three linear laps of a closed Catmull-Rom path through the points.
+Tween starTrail(SceneObject* star, const std::vector<Vec3>& points);
+
+// ---- hold-to-fill bar -----------------------------------------------------------
+
+// A tool's begin-drag starts or resumes the bar, its end-drag pauses it; each
+// completed loop reveals one more Framing picture (a missing entry is skipped).
 struct FillSpec {
-  float step;  // added per loop (the stored numbers, not exact fractions)
+  float step;  // fill added per loop (the stored numbers, not exact fractions)
   float time;  // seconds per loop
   int loops;
 };
@@ -82,8 +157,9 @@ inline constexpr FillSpec kPizzaCheese{0.125f, 0.7f, 8};
 inline constexpr FillSpec kPizzaCapsicum{0.111f, 0.7f, 9};
 inline constexpr FillSpec kPizzaTomato{0.125f, 0.7f, 8};
 
+// The manager's own fields of one bar.
 struct FillBar {
-  Tween& fill;  // the manager's running fill tween (pizza bars share one)
+  Tween& fill;  // the bar's running tween (the pizza's bars share one)
   bool& val;    // started
   int32_t& counter;
   Image* bar;
@@ -91,47 +167,70 @@ struct FillBar {
 };
 
 struct FillCallbacks {
+  const Entity* owner = nullptr;    // the callbacks die with it (the kitchen manager)
   std::function<void()> afterStep;  // kitchen-specific hiding after a picture is shown
   std::function<void()> done;       // the end of the phase
-  std::function<void()> onPlay;
+  std::function<void()> onPlay;     // the bar starts or resumes
   std::function<void()> onPause;
 };
 
 void beginFill(FillBar b, const FillSpec& spec, FillCallbacks cb);
 void endFill(Tween& fill);
 
-// 6. Drop receivers: the shape every kitchen receiver shares.
+// ---- drop receivers -------------------------------------------------------------
+
+// The shape every kitchen receiver shares: on each physics step of an overlap
+// it tests the pair of names of each of its rows (separate tests; the first
+// match switches the trigger off, so one overlap fires one row).
 class DropReceiver : public Behaviour {
  public:
   std::vector<const AnimationClip*> clips;
 
  protected:
-  struct Pair {
-    const char* dragged;           // scene-object name of the piece
-    const char* receiver;          // this receiver's own name
-    SceneObject* hand = nullptr;   // tutorial hand hidden by the drop
-    int clip = -1;                 // element of clips to play; -1 for none
-    float delay = 0;               // before the method; negative: called at once
-    const char* method = nullptr;  // a method of this receiver, by name
+  enum class Dropped {
+    Hide,         // the piece is made inactive (and so goes home)
+    KeepVisible,  // the piece stays where it is; only its box collider goes off
   };
-  // For a matching pair: hide the hand, hide the piece, switch this trigger off,
-  // switch the animator on, play the clip, call the method after the delay.
-  bool take(BoxTrigger& other, const Pair& p);
+  struct Row {
+    const char* dragged = "";       // scene-object name of the piece
+    const char* receiver = "";      // this receiver's own scene-object name
+    std::function<void()> first;    // before anything else (a sound, a manager call)
+    SceneObject* hand = nullptr;    // tutorial hand hidden by the drop
+    Dropped piece = Dropped::Hide;  // what becomes of the dropped piece
+    bool disarm = true;             // false: the trigger stays on and takes every drop
+    std::optional<int> clip;        // element of clips played on the animator, switched on; none: left as it is
+    std::function<void()> call;     // a manager step called at once
+    const char* method = nullptr;   // a method of this receiver, called by name after delay
+    float delay = 0;                // seconds before method (0: the next frame)
+  };
+  // For a matching pair, in this order: first; hide the hand; hide (or keep)
+  // the piece; switch this trigger off; animator on and the clip; call; method
+  // after delay. True when the row matched.
+  bool take(BoxTrigger& other, const Row& row);
+  // A counted row (knife cuts, spoonfuls): count goes up on every contact of
+  // the pair; contacts 1 to methods.size() fire the row with clip row.clip +
+  // count - 1 and method methods[count - 1]; later contacts do nothing.
+  bool takeCounted(BoxTrigger& other, int32_t& count, Row row, const std::vector<const char*>& methods);
   template <class T>
   static void bindReceiver(ClassBuilder<T>& c) {
     c.field("clips", &T::clips);
   }
+
+ private:
+  bool names(const BoxTrigger& other, const Row& row) const;
 };
 
-// 10. Fake loading panels: a bar between two phases; an interstitial is asked
-// for on the way, and the manager's "fake" runs when the bar is full.
+// ---- fake loading panels ----------------------------------------------------------
+
+// A bar between two phases; an interstitial is asked for on the way, and the
+// manager's "fake" runs when the bar is full.
 class FakePanel : public Behaviour {
  public:
   std::string manager;   // type of the kitchen manager, found by type
   Ref<Image> bar;        // the panel's own bar (used when barField is empty)
   std::string barField;  // else: the manager's image field that serves as the bar
-  float adsDelay = 1;
-  float rate = 0.2f;
+  float adsDelay = 1;    // seconds before the interstitial
+  float rate = 0.2f;     // fill per second
 
   void awake() override;
   void update() override;

@@ -6,18 +6,18 @@ namespace tc {
 
 void KitDemo::start() {
   star_of_trail = kit::trailPoints(trail);
-  kit::slideInAndPoint(piece.get(), -500, pieceHand.get());
+  kit::steps(this).slide(piece, -500).click().show(pieceHand);
 }
 
 void KitDemo::pieceDone() {
   kit::cheer(5);
   kit::starBurst(starParticles.get(), receiver.get());
-  kit::slideInAndPoint(tool.get(), 450, toolHand.get());
+  kit::steps(this).slide(tool, 450).click().show(toolHand);
 }
 
 void KitDemo::beginDrag() {
   kit::hide(toolHand.get());
-  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder, {.afterStep = {}, .done = [this] {
+  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder, {.owner = this, .done = [this] {
                                                                                         kit::showNext(nextButton.get(),
                                                                                                       confetti.get());
                                                                                         kit::slide(tool.get(), 2000);
@@ -29,14 +29,11 @@ void KitDemo::EndDrag() { kit::endFill(fill); }
 void KitDemo::nextPressed() {
   kit::selectClick();
   kit::hide(nextButton.get());
-  kit::curtainWipe(
-      blackImage.get(),
-      [this] {
-        kit::hide(tableA.get());
-        kit::show(tableB.get());
-        kit::interstitial();
-      },
-      [this] { kit::show(panel.get()); });
+  kit::curtainWipe(this, blackImage, [this] {
+    kit::hide(tableA.get());
+    kit::show(tableB.get());
+    kit::interstitial();
+  }).show(panel);
 }
 
 void KitDemo::fake() {
@@ -48,7 +45,7 @@ void KitDemo::CashMachineWOrkDone() {
   kit::cheer(0);
   kit::hide(coinHand.get());
   kit::show(finished.get());
-  kit::starTrail(starTrailStar.get(), star_of_trail).onComplete([this] { kit::cheer(11); });
+  kit::starTrail(starTrailStar.get(), star_of_trail).onComplete(this, [] { kit::cheer(11); });
 }
 
 void KitDemo::bind(ClassBuilder<KitDemo>& c) {
@@ -84,7 +81,7 @@ void KitDemoReceiver::start() { mainController = engine().findObjectOfType<KitDe
 
 void KitDemoReceiver::onTriggerStay(BoxTrigger& other) {
   take(other,
-       {.dragged = "cake", .receiver = "plate", .hand = hand.get(), .clip = 0, .delay = 1.0f, .method = "piece"});
+       {.dragged = "cake", .receiver = "plate", .hand = hand.get(), .clip = 0, .method = "piece", .delay = 1.0f});
 }
 
 void KitDemoReceiver::piece() {

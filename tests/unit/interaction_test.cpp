@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/game_types.h"
@@ -33,6 +34,28 @@ class Till : public tc::Behaviour, public tc::CashMachine {
   void CashMachineWOrkDone() override { ++done; }
 };
 
+// A receiver whose rows a test sets: each physics step of an overlap runs them.
+class RowTable : public tc::kit::DropReceiver {
+ public:
+  using DropReceiver::Dropped;
+  using DropReceiver::Row;
+  std::function<void(RowTable&, tc::BoxTrigger&)> rows;
+  int32_t count = 0;
+  int methodCalls = 0;
+  void onTriggerStay(tc::BoxTrigger& other) override {
+    if (rows) rows(*this, other);
+  }
+  bool row(tc::BoxTrigger& other, const Row& r) { return take(other, r); }
+  bool counted(tc::BoxTrigger& other, const Row& r, const std::vector<const char*>& methods) {
+    return takeCounted(other, count, r, methods);
+  }
+  void step() { ++methodCalls; }
+  static void bind(tc::ClassBuilder<RowTable>& c) {
+    bindReceiver(c);
+    c.method("step", &RowTable::step).method("step2", &RowTable::step);
+  }
+};
+
 class InteractionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,6 +63,7 @@ class InteractionTest : public ::testing::Test {
     auto& r = tc::Registry::get();
     if (!r.has<SpoonManager>()) r.add<SpoonManager>("SpoonManager");
     if (!r.has<Till>()) r.add<Till>("Till");
+    if (!r.has<RowTable>()) r.add<RowTable>("RowTable");
     tc::screen() = tc::Screen{};
     engine = std::make_unique<tc::Engine>(tc::EngineConfig{TC_BUILD_ASSETS_DIR, "", true, 1});
   }
@@ -434,6 +458,229 @@ TEST_F(InteractionTest, TheCakesFakeLoadingPanelFillsInFiveSeconds) {
   seconds(0.15);
   EXPECT_FLOAT_EQ(bar->fillAmount(), 1);
   EXPECT_FALSE(panel->activeSelf());  // the demo manager's fake hides it
+}
+
+// ---- the kit's options ------------------------------------------------------------
+
+class KitOptionsTest : public InteractionTest {
+ protected:
+  // A bowl receiver (trigger, animator with one clip, no body) and a piece
+  // (trigger, body, animator off) resting beside it.
+  RowTable* bowlAndPiece() {
+    json bowl = {{"name", "bowl"},
+                 {"pos", {0, 0}},
+                 {"size", {300, 300}},
+                 {"BoxTrigger", json::object()},
+                 {"Animator", {{"enabled", false}, {"clips", {"kit/plate_take"}}}},
+                 {"RowTable", {{"clips", {"kit/plate_take"}}}}};
+    json hand = {{"name", "hand"}, {"pos", {0, 300}}};
+    scene(json::array({bowl, piece("sugar", {700, 0}), hand}));
+    return obj("bowl")->get<RowTable>();
+  }
+  void dropSugar() {
+    obj("sugar")->setLocalPosition({0, 0, 0});
+    seconds(0.05);
+  }
+};
+
+TEST_F(KitOptionsTest, ARowWithoutAClipLeavesTheAnimatorOffAndCallsItsStepAtOnce) {
+  RowTable* bowl = bowlAndPiece();
+  int called = 0;
+  bowl->rows = [&](RowTable& r, tc::BoxTrigger& other) {
+    r.row(other, {.dragged = "sugar", .receiver = "bowl", .hand = obj("hand"), .call = [&] { ++called; }});
+  };
+  dropSugar();
+  EXPECT_EQ(called, 1);
+  EXPECT_FALSE(obj("sugar")->activeSelf());
+  EXPECT_FALSE(obj("hand")->activeSelf());
+  EXPECT_FALSE(obj("bowl")->get<tc::BoxTrigger>()->enabled());
+  EXPECT_FALSE(obj("bowl")->get<tc::Animator>()->enabled());
+}
+
+TEST_F(KitOptionsTest, ARowWithAClipPlaysItAndItsMethodWaitsItsDelay) {
+  RowTable* bowl = bowlAndPiece();
+  std::vector<std::string> order;
+  bowl->rows = [&](RowTable& r, tc::BoxTrigger& other) {
+    r.row(other,
+          {.dragged = "sugar",
+           .receiver = "bowl",
+           .first = [&] { order.push_back(obj("sugar")->activeSelf() ? "first, piece shown" : "first, too late"); },
+           .clip = 0,
+           .method = "step",
+           .delay = 0.5f});
+  };
+  dropSugar();
+  EXPECT_EQ(order, std::vector<std::string>{"first, piece shown"});
+  tc::Animator* anim = obj("bowl")->get<tc::Animator>();
+  EXPECT_TRUE(anim->enabled());
+  ASSERT_NE(anim->current(), nullptr);
+  EXPECT_EQ(anim->current()->name, "kit/plate_take");
+  seconds(0.4);
+  EXPECT_EQ(bowl->methodCalls, 0);
+  seconds(0.15);
+  EXPECT_EQ(bowl->methodCalls, 1);
+}
+
+TEST_F(KitOptionsTest, AKeptPieceStaysInPlaceWithItsColliderOffAndAReceiverThatStaysArmedTakesAgain) {
+  RowTable* bowl = bowlAndPiece();
+  int taken = 0;
+  bowl->rows = [&](RowTable& r, tc::BoxTrigger& other) {
+    r.row(
+        other,
+        {.dragged = "sugar", .receiver = "bowl", .piece = RowTable::Dropped::KeepVisible, .disarm = false, .call = [&] {
+           ++taken;
+         }});
+  };
+  dropSugar();
+  EXPECT_EQ(taken, 1);
+  EXPECT_TRUE(obj("sugar")->activeSelf());
+  EXPECT_EQ(obj("sugar")->localPosition().x, 0);
+  EXPECT_FALSE(obj("sugar")->get<tc::BoxTrigger>()->enabled());
+  EXPECT_TRUE(obj("bowl")->get<tc::BoxTrigger>()->enabled());
+  obj("sugar")->get<tc::BoxTrigger>()->setEnabled(true);  // the next slice
+  seconds(0.05);
+  EXPECT_EQ(taken, 2);
+}
+
+TEST_F(KitOptionsTest, ACountedRowFiresItsContactsInTurnAndIgnoresThoseAfterItsLast) {
+  RowTable* bowl = bowlAndPiece();
+  bowl->clips.push_back(bowl->clips.front());  // clip 1 for the second contact
+  bowl->rows = [&](RowTable& r, tc::BoxTrigger& other) {
+    r.counted(other, {.dragged = "sugar", .receiver = "bowl", .clip = 0, .method = "step"}, {"step", "step2"});
+  };
+  for (int contact = 1; contact <= 3; ++contact) {
+    obj("bowl")->get<tc::BoxTrigger>()->setEnabled(true);  // the manager re-arms
+    obj("sugar")->setActive(true);
+    dropSugar();
+    seconds(0.05);
+    if (contact <= 2) {
+      EXPECT_EQ(bowl->count, contact);
+    }
+  }
+  EXPECT_EQ(bowl->methodCalls, 2);
+  // Past the last: counted, and nothing else.
+  EXPECT_GE(bowl->count, 3);
+  EXPECT_TRUE(obj("sugar")->activeSelf());
+  EXPECT_TRUE(obj("bowl")->get<tc::BoxTrigger>()->enabled());
+}
+
+TEST_F(KitOptionsTest, MakeDraggableTurnsAReceiverIntoAPieceUnderItsNewName) {
+  RowTable* bowl = bowlAndPiece();
+  obj("bowl")->get<tc::BoxTrigger>()->setEnabled(false);
+  tc::DragPiece* piece = tc::kit::makeDraggable(obj("bowl"), {.rename = "bowlForTray", .solid = true});
+  ASSERT_NE(piece, nullptr);
+  EXPECT_TRUE(piece->isCanvasObject);
+  tick();
+  tc::SceneObject* o = engine->find("bowlForTray");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->get<RowTable>(), nullptr);
+  EXPECT_EQ(o->get<tc::Animator>(), nullptr);
+  ASSERT_NE(o->get<tc::Body2D>(), nullptr);
+  EXPECT_TRUE(o->get<tc::Body2D>()->kinematic);
+  EXPECT_TRUE(o->get<tc::BoxTrigger>()->enabled());
+  EXPECT_FALSE(o->get<tc::BoxTrigger>()->isTrigger);
+  (void)bowl;
+  // It is carried like any piece, and goes home on release.
+  press({0, 0});
+  moveTo({200, 100});
+  EXPECT_NEAR(o->localPosition().x, 200, 1);
+  release();
+  EXPECT_EQ(o->localPosition().x, 0);
+}
+
+TEST_F(KitOptionsTest, MakeDraggableCanWaitToBeArmedAndKeepItsReceiver) {
+  bowlAndPiece();
+  tc::DragPiece* piece =
+      tc::kit::makeDraggable(obj("bowl"), {.colliderOn = false, .canvasFollow = false, .keepReceiver = true});
+  tick();
+  EXPECT_FALSE(piece->isCanvasObject);
+  EXPECT_FALSE(obj("bowl")->get<tc::BoxTrigger>()->enabled());
+  EXPECT_NE(obj("bowl")->get<RowTable>(), nullptr);
+  press({0, 0});
+  moveTo({200, 0});
+  EXPECT_EQ(obj("bowl")->localPosition().x, 0);  // not armed: not grabbable
+  release();
+  tc::kit::arm(obj("bowl"));
+  EXPECT_TRUE(piece->isCanvasObject);
+  press({0, 0});
+  moveTo({200, 0});
+  EXPECT_NEAR(obj("bowl")->localPosition().x, 200, 1);
+  release();
+}
+
+TEST_F(KitOptionsTest, ArmingCanSwitchThePiecesAnimatorOn) {
+  json basket = piece("onion", {0, 0});
+  basket["Animator"] = {{"enabled", false}, {"clips", {"kit/plate_take"}}};
+  scene(json::array({basket}));
+  tick();
+  obj("onion")->get<tc::Animator>()->setEnabled(false);  // as the kitchen's start does
+  tc::kit::arm(obj("onion"));
+  EXPECT_FALSE(obj("onion")->get<tc::Animator>()->enabled());
+  tc::kit::arm(obj("onion"), {.animator = true});
+  EXPECT_TRUE(obj("onion")->get<tc::Animator>()->enabled());
+}
+
+TEST_F(KitOptionsTest, AFillBarSkipsAMissingPictureAndItsCallbacksDieWithTheOwner) {
+  json framing = json::array();
+  for (int k = 0; k < 3; ++k) framing.push_back({{"name", "f" + std::to_string(k)}, {"active", false}});
+  scene(json::array({{{"name", "bar"}, {"Image", {{"fill", 0}}}},
+                     {{"name", "frames"}, {"children", framing}},
+                     {{"name", "manager"}, {"Till", json::object()}}}));
+  tc::Tween fill;
+  bool val = false;
+  int32_t counter = 0;
+  std::vector<tc::Ref<tc::SceneObject>> pics = {obj("f0"), obj("f1"), nullptr};  // 2 missing, 3 and 4 past the end
+  int steps = 0, done = 0;
+  tc::kit::beginFill({fill, val, counter, obj("bar")->get<tc::Image>(), pics}, {0.25f, 0.5f, 4},
+                     {.owner = obj("manager")->get<Till>(), .afterStep = [&] { ++steps; }, .done = [&] { ++done; }});
+  seconds(1.55);
+  EXPECT_EQ(counter, 3);
+  EXPECT_EQ(steps, 3);  // no picture for 2 and 3, and the steps went on
+  EXPECT_TRUE(obj("f1")->activeSelf());
+  engine->destroy(obj("manager"));
+  seconds(1);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(counter, 3);
+}
+
+TEST_F(KitOptionsTest, ASlideTakesItsOwnTimeAndEase) {
+  scene(json::array({{{"name", "plate"}, {"pos", {0, 0}}}}));
+  tc::SceneObject* plate = obj("plate");
+  tc::kit::slide(plate, -1800, {.time = 0.7f, .ease = tc::Ease::InBack});
+  seconds(0.2);
+  EXPECT_GT(plate->localPosition().x, 0);  // in-back first pulls the other way
+  seconds(0.45);
+  EXPECT_LT(plate->localPosition().x, -1000);
+  EXPECT_GT(plate->localPosition().x, -1800);
+  seconds(0.1);
+  EXPECT_EQ(plate->localPosition().x, -1800);
+}
+
+// A wipe whose middle work waits for a tween before the curtain opens.
+TEST_F(KitOptionsTest, ACurtainWipesMiddleMayWaitAndTheStepsGoOnOnceItIsOpen) {
+  scene(json::array({{{"name", "curtain"}, {"active", false}, {"Image", {{"fill", 0}}}},
+                     {{"name", "cup"}, {"pos", {0, 0}}},
+                     {{"name", "manager"}, {"Till", json::object()}}}));
+  Till* owner = obj("manager")->get<Till>();
+  tc::Ref<tc::SceneObject> curtain(obj("curtain"));
+  auto* img = obj("curtain")->get<tc::Image>();
+  std::vector<std::string> seen;
+  tc::kit::steps(owner)
+      .curtainIn(curtain, 0.5f)
+      .then([&] { return tc::tween::localMoveY(obj("cup"), -822, 0.5f); })
+      .call([&] { seen.push_back("swapped"); })
+      .curtainOut(curtain)
+      .call([&] { seen.push_back("open"); });
+  EXPECT_TRUE(obj("curtain")->activeSelf());
+  seconds(1.5);
+  EXPECT_FLOAT_EQ(img->fillAmount(), 1);
+  EXPECT_TRUE(seen.empty());
+  seconds(0.55);
+  EXPECT_EQ(seen, std::vector<std::string>{"swapped"});
+  seconds(1.05);
+  EXPECT_EQ(seen.back(), "open");
+  EXPECT_FLOAT_EQ(img->fillAmount(), 0);
+  EXPECT_TRUE(obj("curtain")->activeSelf());  // stays, with fill 0
 }
 
 }  // namespace

@@ -25,20 +25,14 @@ void restartAnimator(SceneObject& o) {
 
 void CakeManager::n2Work() {
   kit::selectClick();
-  Ref<CakeManager> self(this);
-  kit::curtainWipe(
-      blackImage.get(),
-      [self] {
-        if (!self) return;
-        kit::interstitial();
-        kit::hide(self->table2.get());
-        kit::show(self->table3.get());
-      },
-      [self] {
-        if (!self) return;
-        kit::slide(self->cakePlate.get(), 0).onComplete([] { kit::click(); });
-        kit::show(self->grid1.get());
-      });
+  kit::curtainWipe(this, blackImage, [this] {
+    kit::interstitial();
+    kit::hide(table2.get());
+    kit::show(table3.get());
+  }).call([this] {
+    kit::slide(cakePlate.get(), 0).onComplete(this, kit::click);
+    kit::show(grid1.get());
+  });
 }
 
 const std::vector<const Sprite*>* CakeManager::strokesFor(int i) const {
@@ -90,17 +84,18 @@ void CakeManager::n3Work() {
   layer->child(1)->setActive(false);
   layer->child(2)->setActive(false);
   kit::hide(grid1.get());
-  kit::show(lastCakePlate.get());
-  Ref<CakeManager> self(this);
-  kit::slide(lastCakePlate.get(), -666).onComplete([self] {
-    if (self) self->lastCakePlate->child(1)->setActive(true);
+  // The stand takes the second layer only once its plate has stopped: on the
+  // way the plate carries the layer across the stand.
+  kit::steps(this).slide(lastCakePlate, -666).call([this] {
+    lastCakePlate->child(1)->setActive(true);
+    cakePlate->get<BoxTrigger>()->setEnabled(true);
   });
 }
 
 void CakeManager::cake2Done() {
   kit::cheer(6);
   cakePlate->child(1)->setActive(true);
-  kit::slide(lastCakePlate.get(), -2000, 0.5f);
+  kit::slide(lastCakePlate.get(), -2000, {.delay = 0.5f});
   kit::show(grid2.get());
 }
 
@@ -188,11 +183,9 @@ void CakeManager::n8Work() {
   kit::hide(grid6.get());
   kit::hide(n8.get());
   kit::cheer(11);
-  Ref<CakeManager> self(this);
-  kit::starTrail(starTrail.get(), star_of_trail).onComplete([self] {
-    if (!self) return;
-    kit::show(self->finalCakeParticles.get());
-    self->Invoke("abc", 2);
+  kit::steps(this).then([this] { return kit::starTrail(starTrail.get(), star_of_trail); }).call([this] {
+    kit::show(finalCakeParticles.get());
+    Invoke("abc", 2);
   });
 }
 

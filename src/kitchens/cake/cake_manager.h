@@ -108,6 +108,10 @@ class CakeManager : public Behaviour, public SpoonBowl {
  private:
   // Every ingredient's method starts the same way: cheer, stars in the bowl, bowl re-armed.
   void ingredientArrived(int cheer);
+  void batterMixed();
+  void grinderDone();
+  void ovenArrived();
+  Tween bake();
   // The stroke pictures of a cream colour; null for a choice outside the four.
   const std::vector<const Sprite*>* strokesFor(int i) const;
   void creamChosen(int i, Image& bag, ParticleEffect& particles, std::vector<Ref<Image>>& strokes, Image& layer,

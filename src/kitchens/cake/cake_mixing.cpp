@@ -9,15 +9,8 @@ namespace tc {
 void CakeManager::start() {
   star_of_trail = kit::trailPoints(trail);
   kit::timeScale(0.8f);
-  Ref<CakeManager> self(this);
-  kit::slide(Main_Bowl.get(), 381).onComplete([self] {
-    if (!self) return;
-    kit::click();
-    kit::slide(self->sugarBottle.get(), -550).onComplete([self] {
-      if (!self) return;
-      kit::click();
-      self->sugarcap->child(0)->setActive(true);
-    });
+  kit::steps(this).slide(Main_Bowl, 381).click().slide(sugarBottle, -550).click().call([this] {
+    sugarcap->child(0)->setActive(true);
   });
 }
 
@@ -63,70 +56,63 @@ void CakeManager::ingredientArrived(int cheer) {
 
 void CakeManager::sugarDone() {
   ingredientArrived(5);
-  kit::slideInAndPoint(flour_bag.get(), -550, itemHand.get());
+  kit::steps(this).slide(flour_bag, -550).click().show(itemHand);
 }
 
 void CakeManager::flourDone() {
   ingredientArrived(6);
-  kit::slideInAndPoint(Oil_Bottle.get(), -550, itemHand.get());
+  kit::steps(this).slide(Oil_Bottle, -550).click().show(itemHand);
 }
 
 void CakeManager::oilDone() {
   ingredientArrived(5);
   kit::timeScale(1.2f);
-  kit::slideInAndPoint(egg_bowl.get(), -550, itemHand.get());
+  kit::steps(this).slide(egg_bowl, -550).click().show(itemHand);
 }
 
 void CakeManager::eggDone() {
   kit::interstitial();
   ingredientArrived(8);
-  Ref<CakeManager> self(this);
-  kit::slide(egg_bowl.get(), -2000).onComplete([self] {
-    if (!self) return;
-    kit::timeScale(0.8f);
-    kit::slideInAndPoint(self->Salt_bottle.get(), -550, self->itemHand.get());
-  });
+  kit::steps(this)
+      .slide(egg_bowl, -2000)
+      .call([] { kit::timeScale(0.8f); })
+      .slide(Salt_bottle, -550)
+      .click()
+      .show(itemHand);
 }
 
 void CakeManager::saltDone() {
   ingredientArrived(5);
-  Ref<CakeManager> self(this);
-  kit::slide(Main_Bowl.get(), -315, 0.5f).onComplete([self] {
-    if (self) kit::slideInAndPoint(self->milk_bottle.get(), 550, self->milkcapHand.get());
-  });
+  kit::steps(this).slide(Main_Bowl, -315, {.delay = 0.5f}).slide(milk_bottle, 550).click().show(milkcapHand);
 }
 
 void CakeManager::milkDone() {
   ingredientArrived(9);
-  Ref<CakeManager> self(this);
-  kit::slide(Main_Bowl.get(), 0, 0.5f).onComplete([self] {
-    if (!self) return;
-    self->Grinder->setActive(true);
-    kit::slide(self->loadingback.get(), 750).onComplete([self] {
-      if (self) kit::slideInAndPoint(self->Grinder.get(), -200, self->rotateArrows.get(), 0.2f);
-    });
-  });
+  kit::steps(this)
+      .slide(Main_Bowl, 0, {.delay = 0.5f})
+      .show(Grinder)
+      .slide(loadingback, 750)
+      .slide(Grinder, -200, {.delay = 0.2f})
+      .click()
+      .show(rotateArrows);
 }
 
 void CakeManager::beginDrag() {
-  Ref<CakeManager> self(this);
   kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder,
-                 {.afterStep =
-                      [self] {
-                        if (!self) return;
-                        for (int k = 1; k <= 5; ++k) self->Main_Bowl->child(k)->setActive(false);
-                      },
-                  .done =
-                      [self] {
-                        if (!self) return;
-                        self->confetti->play();
-                        kit::hide(self->rotateArrows.get());
-                        if (auto* d = self->Grinder->get<newDrag>()) d->setEnabled(false);
-                        kit::hide(self->loadingback.get());
-                        kit::slide(self->Grinder.get(), -2000, 0.5f).onComplete([self] {
-                          if (self) kit::showNext(self->next1.get());
-                        });
-                      }});
+                 {.owner = this, .afterStep = [this] { batterMixed(); }, .done = [this] { grinderDone(); }});
+}
+
+void CakeManager::batterMixed() {
+  // The loose ingredients are batter now.
+  for (int k = 1; k <= 5; ++k) Main_Bowl->child(k)->setActive(false);
+}
+
+void CakeManager::grinderDone() {
+  confetti->play();
+  kit::hide(rotateArrows.get());
+  if (auto* d = Grinder->get<newDrag>()) d->setEnabled(false);
+  kit::hide(loadingback.get());
+  kit::steps(this).slide(Grinder, -2000, {.delay = 0.5f}).call([this] { kit::showNext(next1.get()); });
 }
 
 void CakeManager::EndDrag() { kit::endFill(fill); }
@@ -143,16 +129,7 @@ void CakeManager::fake() {
   kit::show(table2.get());
   kit::show(Bowl.get());
   kit::slide(spoon.get(), -661);
-  Ref<CakeManager> self(this);
-  kit::slide(Bowl.get(), -502).onComplete([self] {
-    if (!self) return;
-    kit::click();
-    kit::slide(self->plate.get(), 413).onComplete([self] {
-      if (!self) return;
-      kit::click();
-      kit::show(self->firstHand.get());
-    });
-  });
+  kit::steps(this).slide(Bowl, -502).click().slide(plate, 413).click().show(firstHand);
 }
 
 }  // namespace tc

@@ -8,13 +8,31 @@ void CakeItemsCol::start() { mainController = engine().findObjectOfType<CakeMana
 
 void CakeItemsCol::onTriggerStay(BoxTrigger& other) {
   CakeManager& m = *mainController;
+  SceneObject* items = m.itemHand.get();
   // Separate tests, as a drop hides the piece and switches the bowl off: one overlap, one drop.
-  take(other, {"sugar_bottle_shadow", " Mainbowl", m.itemHand.get(), 0, 2.8f, "sugar"});
-  take(other, {"flour back", " Mainbowl", m.itemHand.get(), 1, 2.8f, "flour"});
-  take(other, {"oil_jaar_shadow", " Mainbowl", m.itemHand.get(), 2, 2.8f, "oil"});
-  take(other, {"egg", " Mainbowl", m.itemHand.get(), 3, 3.5f, "egg"});
-  take(other, {"salt_shadow", " Mainbowl", m.itemHand.get(), 4, 3.5f, "salt"});
-  take(other, {"Milk", " Mainbowl", m.milkHand.get(), 5, 3.5f, "milk"});
+  take(other, {.dragged = "sugar_bottle_shadow",
+               .receiver = " Mainbowl",
+               .hand = items,
+               .clip = 0,
+               .method = "sugar",
+               .delay = 2.8f});
+  take(other,
+       {.dragged = "flour back", .receiver = " Mainbowl", .hand = items, .clip = 1, .method = "flour", .delay = 2.8f});
+  take(other, {.dragged = "oil_jaar_shadow",
+               .receiver = " Mainbowl",
+               .hand = items,
+               .clip = 2,
+               .method = "oil",
+               .delay = 2.8f});
+  take(other, {.dragged = "egg", .receiver = " Mainbowl", .hand = items, .clip = 3, .method = "egg", .delay = 3.5f});
+  take(other,
+       {.dragged = "salt_shadow", .receiver = " Mainbowl", .hand = items, .clip = 4, .method = "salt", .delay = 3.5f});
+  take(other, {.dragged = "Milk",
+               .receiver = " Mainbowl",
+               .hand = m.milkHand.get(),
+               .clip = 5,
+               .method = "milk",
+               .delay = 3.5f});
 }
 
 void CakeItemsCol::sugar() { mainController->sugarDone(); }
@@ -38,34 +56,19 @@ void cakeCol::start() { mainController = engine().findObjectOfType<CakeManager>(
 
 void cakeCol::onTriggerStay(BoxTrigger& other) {
   CakeManager& m = *mainController;
-  const std::string& them = other.object().name;
-  const std::string& me = object().name;
-  if (them == "spoon" && me == "plate") {
-    counterDough += 1;
-    static const char* kCalls[] = {"dough", "dough1", "dough2"};
-    if (counterDough >= 1 && counterDough <= 3) {
-      kit::hit();
-      kit::hide(m.firstHand.get());
-      other.object().setActive(false);
-      object().get<BoxTrigger>()->setEnabled(false);
-      Animator* a = object().get<Animator>();
-      a->setEnabled(true);
-      a->play(clips.at(counterDough - 1)->name);
-      Invoke(kCalls[counterDough - 1], 2.3f);
-    }
-  }
-  if (them == "plate" && me == "oven") {
-    if (auto* b = other.object().get<BoxTrigger>()) b->setEnabled(false);
-    if (auto* d = other.object().get<DragPiece>()) d->setEnabled(false);
-    object().get<BoxTrigger>()->setEnabled(false);
-    m.PlateCollided();
-  }
-  if (them == "cakepiece2" && me == "cake_plate") {
-    m.lastCakePlate->child(1)->setActive(false);
-    other.object().setActive(false);
-    object().get<BoxTrigger>()->setEnabled(false);
-    m.cake2Done();
-  }
+  // Three scoops into the tin, then it is a piece; the fourth contact cannot come.
+  takeCounted(
+      other, counterDough,
+      {.dragged = "spoon", .receiver = "plate", .first = kit::hit, .hand = m.firstHand.get(), .clip = 0, .delay = 2.3f},
+      {"dough", "dough1", "dough2"});
+  take(other, {.dragged = "plate", .receiver = "oven", .piece = Dropped::KeepVisible, .call = [&m, &other] {
+                 if (auto* d = other.object().get<DragPiece>()) d->setEnabled(false);
+                 m.PlateCollided();
+               }});
+  take(other, {.dragged = "cakepiece2",
+               .receiver = "cake_plate",
+               .first = [&m] { m.lastCakePlate->child(1)->setActive(false); },
+               .call = [&m] { m.cake2Done(); }});
 }
 
 void cakeCol::dough() { mainController->dough1Done(); }
