@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ads/runtime.h"
 #include "platform/app_services.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
@@ -35,14 +34,16 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), log_(trace_), 
   prefs_ = std::make_unique<Prefs>(config_.dataDir, log_, trace_);
   app_ = std::make_unique<AppServices>(config_, log_, trace_);
   audio_ = std::make_unique<NullAudio>(trace_);
+  mainThread_ = std::make_unique<MainThread>();
   tweens_ = std::make_unique<TweenManager>();
   physics_ = std::make_unique<Physics>(*this);
   input_ = std::make_unique<Input>(*this);
 }
 
 Engine::~Engine() {
-  // Everything goes the usual way, hooks included, so process-wide instances
-  // that behaviours keep are cleared with them.
+  // The services first (their threads stop), then everything the usual way,
+  // hooks included, so process-wide instances that behaviours keep are cleared with them.
+  mainThread_->shutdown();
   for (SceneObject* r : roots_) destroyQueue_.push_back(r);
   flushDestroyed();
   roots_.clear();
@@ -509,8 +510,12 @@ void Engine::runRoutines() {
 }
 
 void Engine::tick(double unscaledDt) {
-  // The ad services' hand-off; false while a full-screen ad or the consent form covers the game.
-  if (!AdRuntime::frame(unscaledDt)) return;
+  // What the services hand back comes first, also under a full-screen ad or the
+  // consent form; while one covered the game as the frame began, the game
+  // itself stands still (one that appears now pauses the next frame).
+  bool covered = mainThread_->covered();
+  mainThread_->runFrame(unscaledDt);
+  if (covered) return;
   time_.unscaledDeltaTime = static_cast<float>(unscaledDt);
   time_.deltaTime = static_cast<float>(unscaledDt * time_.timeScale);
   time_.unscaledTime += unscaledDt;

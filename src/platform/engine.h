@@ -2,10 +2,12 @@
 // The engine: owns the scene objects, runs the frame loop and holds the services
 // (time, tweens, physics, input, assets, preferences, audio, logs, trace).
 //
-// One frame, in order: scene-start hooks of behaviours enabled since the last
-// frame; fixed physics steps (trigger overlaps); pointer input; update hooks;
-// delayed calls and timed routines; tweens; animators and particles; deferred
-// destruction; a requested scene load.
+// One frame, in order: what the services hand back to the main thread (their
+// pumps and posted callbacks, see main_thread.h), and, unless something covers
+// the game: scene-start hooks of behaviours enabled since the last frame; fixed
+// physics steps (trigger overlaps); pointer input; update hooks; delayed calls
+// and timed routines; tweens; animators and particles; deferred destruction; a
+// requested scene load.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/main_thread.h"
 #include "platform/registry.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
@@ -70,6 +73,7 @@ class Engine {
   AudioBackend& audio() { return *audio_; }
   void setAudio(std::unique_ptr<AudioBackend> backend);
   Log& log() { return log_; }
+  MainThread& mainThread() { return *mainThread_; }
   Trace& trace() { return trace_; }
   std::mt19937& random() { return rng_; }
   Camera* mainCamera() const;
@@ -202,6 +206,7 @@ class Engine {
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<AppServices> app_;
   std::unique_ptr<AudioBackend> audio_;
+  std::unique_ptr<MainThread> mainThread_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Input> input_;

@@ -10,8 +10,6 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene_object.h"
 
 namespace tc {
 
@@ -36,22 +34,6 @@ using web_detail::State;
 namespace {
 
 WebRequests* gService = nullptr;
-
-// Drains the finished queue once per frame and takes the service (and its
-// worker) down with it when the engine destroys its objects.
-class WebRequestPump : public Component {
- public:
-  std::shared_ptr<WebRequests> service;
-  ~WebRequestPump() override {
-    if (!service) return;
-    if (gService == service.get()) gService = nullptr;
-    service->shutdown();
-  }
-  bool hasUpdate() const override { return true; }
-  void update() override {
-    if (service) service->drain();
-  }
-};
 
 }  // namespace
 
@@ -281,20 +263,15 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 WebRequests& WebRequests::get() {
   if (gService) return *gService;
   Engine& e = engine();
-  if (!Registry::get().has<WebRequestPump>()) Registry::get().add<WebRequestPump>("WebRequestPump");
-  SceneObject* o = e.createObject("WebRequests");
-  e.dontDestroyOnLoad(o);
-  auto* pump = o->add<WebRequestPump>();
-  pump->service = std::make_shared<WebRequests>(e.assets(), e.log());
-  gService = pump->service.get();
-  if (e.isBuilding()) {
-    // Objects made while a scene is being built are woken by its loader, which
-    // does not know this one.
-    EntityId id = o->id();
-    e.after(0, [id] {
-      if (auto* obj = dynamic_cast<SceneObject*>(EntityTable::current().resolve(id))) engine().activateNew(*obj);
-    });
-  }
+  auto service = std::make_shared<WebRequests>(e.assets(), e.log());
+  gService = service.get();
+  // Finished transfers come back through the main-thread hand-off, once per
+  // frame; the service (and its worker) goes with the engine.
+  std::weak_ptr<WebRequests> weak = service;
+  e.mainThread().addPump([weak](double) {
+    if (auto s = weak.lock()) s->drain();
+  });
+  e.mainThread().keep(std::move(service));
   return *gService;
 }
 
@@ -313,7 +290,10 @@ WebRequests::WebRequests(Assets& assets, Log& log) : assets_(assets), log_(log) 
   worker_ = std::thread([this] { run(); });
 }
 
-WebRequests::~WebRequests() { shutdown(); }
+WebRequests::~WebRequests() {
+  if (gService == this) gService = nullptr;
+  shutdown();
+}
 
 void WebRequests::shutdown() {
   {

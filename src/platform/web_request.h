@@ -88,9 +88,9 @@ class WebRequest {
   std::shared_ptr<web_detail::State> s_;
 };
 
-// The running engine's transfers. Made on first use together with a hidden
-// persistent object "WebRequests" whose update drains the finished queue; that
-// object goes with the engine, and with it the worker.
+// The running engine's transfers. Made on first use; finished ones are taken
+// by a pump of the engine's main-thread hand-off (main_thread.h) at the start
+// of each frame. The service, and with it the worker, goes with the engine.
 class WebRequests : public std::enable_shared_from_this<WebRequests> {
  public:
   static WebRequests& get();

@@ -1,6 +1,6 @@
 // The ad network, consent and analytics services the game runs on: answers
 // come later, on their own thread, as the profile says; state reaches the game
-// only through the hand-off; a full-screen ad pauses the game.
+// only through the hand-off, which goes on while a full-screen ad pauses the game.
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -109,7 +109,7 @@ TEST_F(AdServicesTest, AFullScreenAdPausesTheGameUntilItsCloseButtonIsPressed) {
   seconds(1);
   EXPECT_EQ(engine->time().unscaledTime, gameTime);
   EXPECT_EQ(engine->time().frame, frame);
-  EXPECT_FALSE(opened);  // handed off, waiting for the game to run
+  EXPECT_TRUE(opened);  // the hand-off goes on under the ad; only the game stands still
   EXPECT_TRUE(tc::adOverlayCoversGame());
   EXPECT_FALSE(services->network().closeFullScreen());  // no close button yet
   EXPECT_TRUE(tc::adOverlayPress({680, 360}));          // taken by the ad, though its close button is not there yet

@@ -357,14 +357,14 @@ TEST_F(WebRequestTest, DroppedRequestsStopTheirTransfers) {
   }
 }
 
-TEST_F(WebRequestTest, TheServiceLivesOnAHiddenPersistentObject) {
+// The service belongs to the engine's main-thread hand-off, not to a scene:
+// a transfer under way outlives a scene change, and no object stands for it.
+TEST_F(WebRequestTest, ATransferOutlivesASceneChange) {
   writeScene("empty", {{"objects", json::array()}});
   startEngine();
   WebRequest www = WebRequest::getText(server.url("/hello"));
   (void)www.send();
-  tc::SceneObject* o = engine->find("WebRequests");
-  ASSERT_NE(o, nullptr);
-  EXPECT_TRUE(o->isPersistent());
+  EXPECT_EQ(engine->objectCount(), 0u);
   engine->loadSceneNow("empty");
   ASSERT_TRUE(pumpUntil([&] { return www.isDone(); }));
   EXPECT_EQ(www.text(), "hi there");

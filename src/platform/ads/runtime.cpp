@@ -18,6 +18,7 @@ AdRuntime::AdRuntime(Clock::time_point wallClockStart)
     : wallStart_(wallClockStart), mainThread_(std::this_thread::get_id()) {
   AdRuntime* expected = nullptr;
   if (!gRuntime.compare_exchange_strong(expected, this)) throw std::logic_error("only one ad runtime at a time");
+  engineTokens_.push_back(engine().mainThread().addPump([this](double dt) { frame(dt); }));
   worker_ = std::thread([this] { run(); });
 }
 
@@ -36,6 +37,12 @@ bool AdRuntime::onMainThread() {
 void AdRuntime::stop() {
   std::vector<Task> dropped;
   std::vector<std::function<void()>> droppedMain, droppedHandOff;
+  if (!leftEngine_ && Engine::exists()) {
+    MainThread& mt = engine().mainThread();
+    mt.removePump(engineTokens_.front());
+    for (size_t i = 1; i < engineTokens_.size(); ++i) mt.removeCover(engineTokens_[i]);
+  }
+  leftEngine_ = true;
   {
     std::lock_guard lk(m_);
     if (stop_) return;
@@ -53,22 +60,17 @@ void AdRuntime::stop() {
   // Freed here, outside the lock: their captures may own ads.
 }
 
-bool AdRuntime::frame(double dt) {
-  AdRuntime* rt = current();
-  return rt ? rt->frameImpl(dt) : true;
-}
-
-bool AdRuntime::frameImpl(double dt) {
-  bool covered = paused();
+void AdRuntime::frame(double dt) {
   bool idle = false;
   std::vector<std::function<void()>> mainWork, handed;
   {
     std::unique_lock lk(m_);
-    if (stop_) return !covered;
+    if (stop_) return;
     caughtUp_.wait(lk, [this] { return stop_ || doneEpoch_ == epoch_; });
     mainWork.swap(toMain_);
-    // A phone runs nothing of a paused app: what was handed off waits.
-    if (!covered) handed.swap(handOff_);
+    // Taken here, with the clock, so which frame a callback runs in does not
+    // depend on how fast the thread is.
+    handed.swap(handOff_);
     now_ += dt;
     ++epoch_;
     // Most frames nothing is due: the thread is caught up at once, and waking
@@ -78,14 +80,8 @@ bool AdRuntime::frameImpl(double dt) {
   }
   if (!idle) wake_.notify_all();
   for (auto& fn : mainWork) fn();
-  for (auto& fn : handed) {
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      engine().log().error(std::string("ad callback: ") + e.what());
-    }
-  }
-  return !covered;
+  MainThread& mt = engine().mainThread();
+  for (auto& fn : handed) mt.post(std::move(fn));
 }
 
 void AdRuntime::handOff(std::function<void()> fn) {
@@ -126,12 +122,8 @@ void AdRuntime::advanceWallClock(std::chrono::microseconds away) {
   away_ += away;
 }
 
-void AdRuntime::addPauseSource(std::function<bool()> covering) { pausers_.push_back(std::move(covering)); }
-
-bool AdRuntime::paused() const {
-  for (auto& p : pausers_)
-    if (p()) return true;
-  return false;
+void AdRuntime::addPauseSource(std::function<bool()> covering) {
+  engineTokens_.push_back(engine().mainThread().addCover(std::move(covering)));
 }
 
 size_t AdRuntime::nextDue() const {

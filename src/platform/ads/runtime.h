@@ -32,7 +32,8 @@ class AdRuntime {
  public:
   using Clock = std::chrono::system_clock;
 
-  // wallClockStart: the UTC time at device time 0.
+  // wallClockStart: the UTC time at device time 0. Made after the engine,
+  // whose frame it joins, and dropped before it.
   explicit AdRuntime(Clock::time_point wallClockStart);
   ~AdRuntime();
   AdRuntime(const AdRuntime&) = delete;
@@ -41,12 +42,8 @@ class AdRuntime {
   // The runtime in use, null when none (engine-only tests).
   static AdRuntime* current();
 
-  // One frame on the main thread (steps 1 to 4 above); false while the game is
-  // paused. Without a runtime it does nothing and returns true.
-  static bool frame(double dt);
-
-  // The hand-off: fn runs on the main thread in the next frame that is not
-  // paused. Any thread. Dropped when there is no runtime.
+  // The hand-off: fn runs on the main thread in the next frame (step 4). Any
+  // thread. Dropped when there is no runtime.
   static void handOff(std::function<void()> fn);
   static bool onMainThread();
 
@@ -67,10 +64,9 @@ class AdRuntime {
   // moves on without any frame running.
   void advanceWallClock(std::chrono::microseconds away);
 
-  // Something that covers the game (a full-screen ad, the consent form); the
-  // game is paused while any says so. Main thread.
+  // Something of the services that covers the game (a full-screen ad, the
+  // consent form); the game is paused while any says so. Main thread.
   void addPauseSource(std::function<bool()> covering);
-  bool paused() const;
 
   // Stops the thread; pending work is dropped. Called before the services go.
   void stop();
@@ -83,7 +79,7 @@ class AdRuntime {
     uint64_t seq;    // per origin
     std::function<void()> fn;
   };
-  bool frameImpl(double dt);
+  void frame(double dt);  // steps 1 to 4, the engine's pump
   void run();
   size_t nextDue() const;  // index of the task to run now, or npos
 
@@ -97,7 +93,8 @@ class AdRuntime {
   bool stop_ = false;
   Clock::time_point wallStart_;
   std::chrono::microseconds away_{0};
-  std::vector<std::function<bool()>> pausers_;
+  std::vector<uint64_t> engineTokens_;  // pump and covers, removed by stop
+  bool leftEngine_ = false;
   std::thread::id mainThread_, workerId_;
   std::thread worker_;
 };
