@@ -20,7 +20,8 @@ class CharacterFaces {
   void showFace(int k);
 };
 
-// The cake's manager: its mixing bowl, whose child 1 is the batter the spoon scoops.
+// A manager with a bowl of batter that a spoon scoops from: child 1 of its bowl
+// is the batter (the cake's baking table).
 class SpoonBowl {
  public:
   virtual ~SpoonBowl() = default;

@@ -92,22 +92,6 @@ void newDrag::bind(ClassBuilder<newDrag>& c) {
       .field("canvas", &newDrag::canvas);
 }
 
-// ---- Signal ---------------------------------------------------------------------
-
-int Signal::subscribe(std::function<void()> fn) {
-  handlers_.push_back({next_, std::move(fn)});
-  return next_++;
-}
-
-void Signal::unsubscribe(int token) {
-  std::erase_if(handlers_, [token](const auto& h) { return h.first == token; });
-}
-
-void Signal::raise() {
-  auto copy = handlers_;
-  for (auto& [token, fn] : copy) fn();
-}
-
 // ---- PuzzleDrag -----------------------------------------------------------------
 
 void PuzzleDrag::start() { control = findImplementation<CashMachine>(); }

@@ -10,6 +10,7 @@
 #include "platform/behaviour.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
+#include "platform/signal.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
@@ -49,19 +50,6 @@ class newDrag : public Behaviour {
   void onUiPointerDown(const UiPointerEvent& e) override;
   void onUiPointerUp(const UiPointerEvent&) override;
   static void bind(ClassBuilder<newDrag>& c);
-};
-
-// A list of handlers without arguments that can be subscribed and unsubscribed.
-class Signal {
- public:
-  int subscribe(std::function<void()> fn);
-  void unsubscribe(int token);
-  void raise();
-  size_t size() const { return handlers_.size(); }
-
- private:
-  std::vector<std::pair<int, std::function<void()>>> handlers_;
-  int next_ = 1;
 };
 
 class PuzzleDrag : public Behaviour {
