@@ -1,6 +1,7 @@
 #include "ads/admob_manager.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "ads/ad_config.h"
@@ -157,414 +158,333 @@ void admobManager::InitializeAds() {}
 
 void admobManager::OnInitializationComplete() { adsLogger_Admob::LogGAEvent("nimbo_advertisement_initialized_done"); }
 
-// ---- small banner 1 -------------------------------------------------------------------
-
-bool admobManager::check_SmallBanner1_isReady() { return isSmallBannerLoadedFirst; }
-
-void admobManager::load_SmallBanner1() {
-  traceAd("controller", "load_SmallBanner1");
-  if (!playerPref_Manager::GetAdsStatus() || isSmallBannerLoadedFirst ||
-      statusOfSmallBanner1 == AdsLoadingStatus::Loading)
-    return;
-  if (!networkReachable()) return;
-  std::shared_ptr<BannerView> view;
-  if (FirstBanner_Medium_Ecpm) {
-    SmallBanner_L_Medium_Ecpm = BannerView::create(ADMOB_ID.smallBanner1_Medium_ECPM, AdSize::Banner, banner1);
-    First_Small_Banner_Low_Ecpm.add(this, &admobManager::load_SmallBanner1);
-    loggsClass::Log("FirstSmallBanner_M_Ecpm");
-    BindSmallBannerFirstMediumEcpm();
-    view = SmallBanner_L_Medium_Ecpm;
-  } else if (FirstBanner_Low_Ecpm) {
-    SmallBanner_L_Low_ECPM = BannerView::create(ADMOB_ID.smallBanner1_Low_ECPM, AdSize::Banner, banner1);
-    loggsClass::Log("FirstSmallBanner_L_Ecpm");
-    BindSmallBannerFirst();
-    view = SmallBanner_L_Low_ECPM;
-  } else {
-    return;
-  }
-  statusOfSmallBanner1 = AdsLoadingStatus::Loading;
-  view->load(AdRequest{});
-  view->hide();
-}
-
-void admobManager::show_SmallBanner1() {
-  traceAd("controller", "show_SmallBanner1");
-  hide_SmallBanner1();
-  try {
-    if (!playerPref_Manager::GetAdsStatus() || !isAdmobInitialized) return;
-    if (FirstBanner_Medium_Ecpm) {
-      if (SmallBanner_L_Medium_Ecpm) {
-        SmallBanner_L_Medium_Ecpm->hide();
-        SmallBanner_L_Medium_Ecpm->show();
-        SmallBanner_L_Medium_Ecpm->moveTo(banner1);
-        loggsClass::Log("Larkspurmint- FirstBanner_Medium_Ecpm_Show");
-      }
-    } else if (FirstBanner_Low_Ecpm) {
-      if (SmallBanner_L_Low_ECPM) {
-        SmallBanner_L_Low_ECPM->hide();
-        SmallBanner_L_Low_ECPM->show();
-        SmallBanner_L_Low_ECPM->moveTo(banner1);
-        loggsClass::Log("Larkspurmint- SmallBanner_First_ECPM_Show");
-      }
-    } else {
-      load_SmallBanner1();
-    }
-  } catch (const std::exception& e) {
-    loggsClass::Log(std::string("Small Banner Error: ") + e.what());
-  }
-}
-
-void admobManager::hide_SmallBanner1() {
-  traceAd("controller", "hide_SmallBanner1");
-  if (SmallBanner_L_Medium_Ecpm) {
-    SmallBanner_L_Medium_Ecpm->hide();
-    loggsClass::Log("Admob:smallBanner:Hide_M_Ecpm");
-  }
-  if (SmallBanner_L_Low_ECPM) {
-    loggsClass::Log("Admob:smallBanner:Hide_L_Ecpm");
-    SmallBanner_L_Low_ECPM->hide();
-  }
-}
-
-void admobManager::BindSmallBannerFirstMediumEcpm() {
-  std::shared_ptr<BannerView> view = SmallBanner_L_Medium_Ecpm;
-  std::weak_ptr<BannerView> weak = view;
-  EntityId me = id();
-  view->onLoaded.add([weak, me] {
-    auto v = weak.lock();
-    loggsClass::Log("Banner view loaded an ad with response : " + (v ? v->responseText() : std::string()));
-    onMain(me, [](admobManager& m) {
-      if (!FirstBanner_Medium_Ecpm) return;
-      statusOfSmallBanner1 = AdsLoadingStatus::Loaded;
-      First_Small_Banner_Low_Ecpm.remove(&m, &admobManager::load_SmallBanner1);
-      loggsClass::Log("FirstSmallBanner_M_Loaded_Ecpm");
-      isSmallBannerLoadedFirst = true;
-      FirstBanner_Medium_Ecpm = true;
-      FirstBanner_Low_Ecpm = false;
-    });
-  });
-  view->onLoadFailed.add([me](const AdError& error) {
-    // On the error log, whatever the gate says.
-    errorLogAnyThread("Banner view failed to load an ad with error : " + error.text());
-    onMain(me, [](admobManager&) {
-      if (!FirstBanner_Medium_Ecpm) return;
-      statusOfSmallBanner1 = AdsLoadingStatus::NoInventory;
-      loggsClass::Log("FirstSmallBanner_M_Fail_Ecpm");
-      isSmallBannerLoadedFirst = false;
-      FirstBanner_Medium_Ecpm = false;
-      FirstBanner_Low_Ecpm = true;
-      if (First_Small_Banner_Low_Ecpm.hasEntries()) First_Small_Banner_Low_Ecpm.invoke();
-    });
-  });
-}
-
-void admobManager::BindSmallBannerFirst() {
-  std::weak_ptr<BannerView> weak = SmallBanner_L_Low_ECPM;
-  EntityId me = id();
-  SmallBanner_L_Low_ECPM->onLoaded.add([weak, me] {
-    auto v = weak.lock();
-    loggsClass::Log("Banner view loaded an ad with response : " + (v ? v->responseText() : std::string()));
-    onMain(me, [](admobManager&) {
-      if (!FirstBanner_Low_Ecpm) return;
-      statusOfSmallBanner1 = AdsLoadingStatus::Loaded;
-      isSmallBannerLoadedFirst = true;
-      FirstBanner_Medium_Ecpm = false;
-      FirstBanner_Low_Ecpm = true;
-      loggsClass::Log("FirstSmallBanner_l_Loaded_Ecpm");
-    });
-  });
-  SmallBanner_L_Low_ECPM->onLoadFailed.add([me](const AdError& error) {
-    loggsClass::Log("Banner view failed to load an ad with error : " + error.text());
-    onMain(me, [](admobManager&) {
-      statusOfSmallBanner1 = AdsLoadingStatus::NoInventory;
-      loggsClass::Log("FirstSmallBanner_l_Fail_Ecpm");
-      isSmallBannerLoadedFirst = false;
-    });
-  });
-}
-
-// ---- small banner 2 ----------------------------------------------------------------------
-
-bool admobManager::check_SmallBanner2_isReady() { return isSmallBannerLoadedSecond; }
-
-void admobManager::load_SmallBanner2() {
-  traceAd("controller", "load_SmallBanner2");
-  if (!playerPref_Manager::GetAdsStatus() || isSmallBannerLoadedSecond ||
-      statusOfSmallBanner2 == AdsLoadingStatus::Loading)
-    return;
-  if (!networkReachable()) return;
-  std::shared_ptr<BannerView> view;
-  if (SecondBanner_Medium_Ecpm) {
-    SmallBanner_R_Medium_Ecpm = BannerView::create(ADMOB_ID.smallBanner2_Medium_ECPM, AdSize::Banner, banner2);
-    Second_Small_banner_Low_Ecpm.add(this, &admobManager::load_SmallBanner2);
-    loggsClass::Log("SecondSmallBanner_M_Ecpm");
-    BindSmallBannerSecondMediumEcpm();
-    view = SmallBanner_R_Medium_Ecpm;
-  } else if (SecondBanner_Low_Ecpm) {
-    SmallBanner_R_Low_ECPM = BannerView::create(ADMOB_ID.smallBanner2_Low_ECPM, AdSize::Banner, banner2);
-    loggsClass::Log("SecondSmallBanner_L_Ecpm");
-    BindSmallBannerSecondEcpm();
-    view = SmallBanner_R_Low_ECPM;
-  } else {
-    return;
-  }
-  statusOfSmallBanner2 = AdsLoadingStatus::Loading;
-  view->load(AdRequest{});
-  view->hide();
-}
-
-void admobManager::show_SmallBanner2() {
-  traceAd("controller", "show_SmallBanner2");
-  hide_SmallBanner2();
-  try {
-    if (!playerPref_Manager::GetAdsStatus() || !isAdmobInitialized) return;
-    if (SecondBanner_Medium_Ecpm) {
-      if (SmallBanner_R_Medium_Ecpm) {
-        SmallBanner_R_Medium_Ecpm->hide();
-        SmallBanner_R_Medium_Ecpm->show();
-        SmallBanner_R_Medium_Ecpm->moveTo(banner2);
-        loggsClass::Log("SecondBanner_Medium__Ecpm_Show");
-      }
-    } else if (SecondBanner_Low_Ecpm) {
-      if (SmallBanner_R_Low_ECPM) {
-        SmallBanner_R_Low_ECPM->hide();
-        SmallBanner_R_Low_ECPM->show();
-        SmallBanner_R_Low_ECPM->moveTo(banner2);
-        loggsClass::Log("SecondBanner_Low_Ecpm_Show");
-      }
-    } else {
-      load_SmallBanner2();
-    }
-  } catch (const std::exception& e) {
-    loggsClass::Log(std::string("Small Banner Error: ") + e.what());
-  }
-}
-
-void admobManager::hide_SmallBanner2() {
-  traceAd("controller", "hide_SmallBanner2");
-  if (SmallBanner_R_Medium_Ecpm) {
-    SmallBanner_R_Medium_Ecpm->hide();
-    loggsClass::Log("Admob:smallBanner:Hide_M_Ecpm");
-  }
-  if (SmallBanner_R_Low_ECPM) {
-    loggsClass::Log("Admob:smallBanner:Hide_L_Ecpm");
-    SmallBanner_R_Low_ECPM->hide();
-  }
-}
-
-void admobManager::BindSmallBannerSecondMediumEcpm() {
-  std::weak_ptr<BannerView> weak = SmallBanner_R_Medium_Ecpm;
-  EntityId me = id();
-  SmallBanner_R_Medium_Ecpm->onLoaded.add([weak, me] {
-    auto v = weak.lock();
-    loggsClass::Log("Banner view loaded an ad with response : " + (v ? v->responseText() : std::string()));
-    onMain(me, [](admobManager& m) {
-      if (!SecondBanner_Medium_Ecpm) return;
-      statusOfSmallBanner2 = AdsLoadingStatus::Loaded;
-      loggsClass::Log("2ndSmallBanner_M_Loaded_Ecpm");
-      Second_Small_banner_Low_Ecpm.remove(&m, &admobManager::load_SmallBanner2);
-      isSmallBannerLoadedSecond = true;
-      SecondBanner_Medium_Ecpm = true;
-      SecondBanner_Low_Ecpm = false;
-    });
-  });
-  SmallBanner_R_Medium_Ecpm->onLoadFailed.add([me](const AdError& error) {
-    loggsClass::Log("Banner view failed to load an ad with error : " + error.text());
-    onMain(me, [](admobManager&) {
-      if (!SecondBanner_Medium_Ecpm) return;
-      statusOfSmallBanner2 = AdsLoadingStatus::NoInventory;
-      isSmallBannerLoadedSecond = false;
-      SecondBanner_Medium_Ecpm = false;
-      SecondBanner_Low_Ecpm = true;
-      loggsClass::Log("2ndSmallBanner_M_Failed_Ecpm");
-      if (Second_Small_banner_Low_Ecpm.hasEntries()) Second_Small_banner_Low_Ecpm.invoke();
-    });
-  });
-}
-
-void admobManager::BindSmallBannerSecondEcpm() {
-  std::weak_ptr<BannerView> weak = SmallBanner_R_Low_ECPM;
-  EntityId me = id();
-  SmallBanner_R_Low_ECPM->onLoaded.add([weak, me] {
-    auto v = weak.lock();
-    loggsClass::Log("Banner view loaded an ad with response : " + (v ? v->responseText() : std::string()));
-    onMain(me, [](admobManager& m) {
-      if (!SecondBanner_Low_Ecpm) return;
-      statusOfSmallBanner2 = AdsLoadingStatus::Loaded;
-      Second_Small_banner_Low_Ecpm.remove(&m, &admobManager::load_SmallBanner2);
-      isSmallBannerLoadedSecond = true;
-      SecondBanner_Medium_Ecpm = false;
-      SecondBanner_Low_Ecpm = true;
-      loggsClass::Log("2ndSmallBanner_l_Loaded_Ecpm");
-    });
-  });
-  SmallBanner_R_Low_ECPM->onLoadFailed.add([me](const AdError& error) {
-    loggsClass::Log("Banner view failed to load an ad with error : " + error.text());
-    onMain(me, [](admobManager&) {
-      if (!SecondBanner_Low_Ecpm) return;
-      statusOfSmallBanner2 = AdsLoadingStatus::NoInventory;
-      loggsClass::Log("2ndSmallBanner_l_Fail_Ecpm");
-      isSmallBannerLoadedSecond = false;
-    });
-  });
-}
-
-// ---- the big banner ---------------------------------------------------------------------------
-
-bool admobManager::check_BigBanner_IsReady() { return isMediumBannerLoaded; }
-
-void admobManager::load_BigBanner() {
-  traceAd("controller", "load_BigBanner");
-  if (!playerPref_Manager::GetAdsStatus() || isMediumBannerLoaded || statusOfBigBanner == AdsLoadingStatus::Loading)
-    return;
-  if (!networkReachable()) return;
-  std::shared_ptr<BannerView> view;
-  if (MediumBanner_Medium_Ecpm) {
-    MediumBannerMediumEcpm =
-        BannerView::create(ADMOB_ID.bigBanner_Medium_ECPM, AdSize::MediumRectangle, AdPosition::BottomLeft);
-    MediumbannerLowEcpm.add(this, &admobManager::load_BigBanner);
-    adsLogger_Admob::LogSender(ads_Log::MediumBanner_Load_MediumEcpm);
-    BindMediumBannerEvents_M_Ecpm();
-    view = MediumBannerMediumEcpm;
-  } else if (MediumBanner_Low_Ecpm) {
-    adsLogger_Admob::LogSender(ads_Log::MediumBanner_Load_LowEcpm);
-    MediumBannerLowEcpm =
-        BannerView::create(ADMOB_ID.bigBanner_Low_ECPM, AdSize::MediumRectangle, AdPosition::BottomLeft);
-    BindMediumBannerEvents_L_Ecpm();
-    view = MediumBannerLowEcpm;
-  } else {
-    return;
-  }
-  statusOfBigBanner = AdsLoadingStatus::Loading;
-  view->load(AdRequest{});
-  view->hide();
-}
-
-void admobManager::show_BigBanner(AdPosition pos) {
-  traceAd("controller", "show_BigBanner");
-  try {
-    if (!playerPref_Manager::GetAdsStatus() || !isAdmobInitialized) return;
-    if (MediumBanner_Medium_Ecpm) {
-      adsLogger_Admob::LogSender(ads_Log::MediumBanner_Show_MediumEcpm);
-      if (MediumBannerMediumEcpm) {
-        MediumBannerMediumEcpm->hide();
-        MediumBannerMediumEcpm->show();
-        MediumBannerMediumEcpm->moveTo(pos);
-      }
-    } else if (MediumBanner_Low_Ecpm) {
-      adsLogger_Admob::LogSender(ads_Log::MediumBanner_Show_LowEcpm);
-      if (MediumBannerLowEcpm) {
-        MediumBannerLowEcpm->hide();
-        MediumBannerLowEcpm->show();
-        MediumBannerLowEcpm->moveTo(pos);
-      }
-    }
-  } catch (const std::exception& e) {
-    loggsClass::Log(std::string("Medium Banner Error: ") + e.what());
-  }
-}
-
-void admobManager::hide_BigBanner() {
-  traceAd("controller", "hide_BigBanner");
-  if (MediumBannerMediumEcpm) {
-    loggsClass::Log("Admob:mediumBanner:Hide_M_Ecpm");
-    MediumBannerMediumEcpm->hide();
-  }
-  if (MediumBannerLowEcpm) MediumBannerLowEcpm->hide();
-}
+// ---- banners: one slot per banner ---------------------------------------------------
+//
+// The three banners run the same steps; what differs (anchors, units, lines,
+// statuses, which handlers guard on their tier) is in their slot.
 
 namespace {
-// The big banner's handlers that only write their line.
-void bindMediumBannerLines(BannerView& view) {
+
+// What a banner writes at one moment: a debug-log line, an analytics value, or nothing.
+struct Note {
+  const char* line = nullptr;
+  std::optional<ads_Log> sent;
+  void write() const {
+    if (line) loggsClass::Log(line);
+    if (sent) adsLogger_Admob::LogSender(*sent);
+  }
+};
+
+}  // namespace
+
+struct admobManager::BannerTier {
+  std::shared_ptr<BannerView> admobManager::*view;
+  std::string ID_Of_Admob::*unit;
+  bool& selected;       // the tier flag
+  Note load;            // a load on this tier is asked for
+  Note shown;           // shown (small banners: only when the view exists)
+  Note hidden;          // written when the view is hidden
+  bool noteBeforeHide;  // the hide line comes before the hide
+  Note loaded, failed;
+  bool withdrawOnLoaded;  // a fill takes one entry from the fallback event
+  bool guardFailure;      // the failure acts only while this tier is selected
+};
+
+struct admobManager::BannerSlot {
+  bool small;  // hidden before each show, reloaded by a show without a tier, a fill selects its tier
+  AdSize size;
+  AdPosition admobManager::*anchor;  // where it is created and shown; null: bottom left
+  bool& loadedFlag;
+  AdsLoadingStatus& status;
+  AdsLoadingStatus failedStatus;
+  ManagerLoadEvent& fallback;
+  void (admobManager::*loadOp)();
+  void (admobManager::*hideOp)();
+  const char* errorPrefix;
+  bool mediumFailureOnErrorLog;  // not subject to the gate
+  BannerTier medium, low;
+  BannerTier& tier(bool mediumTier) { return mediumTier ? medium : low; }
+};
+
+admobManager::BannerSlot admobManager::smallBanner1{.small = true,
+                                                    .size = AdSize::Banner,
+                                                    .anchor = &admobManager::banner1,
+                                                    .loadedFlag = isSmallBannerLoadedFirst,
+                                                    .status = statusOfSmallBanner1,
+                                                    .failedStatus = AdsLoadingStatus::NoInventory,
+                                                    .fallback = First_Small_Banner_Low_Ecpm,
+                                                    .loadOp = &admobManager::load_SmallBanner1,
+    .hideOp = &admobManager::hide_SmallBanner1,
+                                                    .errorPrefix = "Small Banner Error: ",
+                                                    .mediumFailureOnErrorLog = true,
+                                                    .medium = {.view = &admobManager::SmallBanner_L_Medium_Ecpm,
+                                                               .unit = &ID_Of_Admob::smallBanner1_Medium_ECPM,
+                                                               .selected = FirstBanner_Medium_Ecpm,
+                                                               .load = {"FirstSmallBanner_M_Ecpm"},
+                                                               .shown = {"Larkspurmint- FirstBanner_Medium_Ecpm_Show"},
+                                                               .hidden = {"Admob:smallBanner:Hide_M_Ecpm"},
+                                                               .noteBeforeHide = false,
+                                                               .loaded = {"FirstSmallBanner_M_Loaded_Ecpm"},
+                                                               .failed = {"FirstSmallBanner_M_Fail_Ecpm"},
+                                                               .withdrawOnLoaded = true,
+                                                               .guardFailure = true},
+                                                    .low = {.view = &admobManager::SmallBanner_L_Low_ECPM,
+                                                            .unit = &ID_Of_Admob::smallBanner1_Low_ECPM,
+                                                            .selected = FirstBanner_Low_Ecpm,
+                                                            .load = {"FirstSmallBanner_L_Ecpm"},
+                                                            .shown = {"Larkspurmint- SmallBanner_First_ECPM_Show"},
+                                                            .hidden = {"Admob:smallBanner:Hide_L_Ecpm"},
+                                                            .noteBeforeHide = true,
+                                                            .loaded = {"FirstSmallBanner_l_Loaded_Ecpm"},
+                                                            .failed = {"FirstSmallBanner_l_Fail_Ecpm"},
+                                                            .withdrawOnLoaded = false,
+                                                            .guardFailure = false}};
+
+admobManager::BannerSlot admobManager::smallBanner2{.small = true,
+                                                    .size = AdSize::Banner,
+                                                    .anchor = &admobManager::banner2,
+                                                    .loadedFlag = isSmallBannerLoadedSecond,
+                                                    .status = statusOfSmallBanner2,
+                                                    .failedStatus = AdsLoadingStatus::NoInventory,
+                                                    .fallback = Second_Small_banner_Low_Ecpm,
+                                                    .loadOp = &admobManager::load_SmallBanner2,
+    .hideOp = &admobManager::hide_SmallBanner2,
+                                                    .errorPrefix = "Small Banner Error: ",
+                                                    .mediumFailureOnErrorLog = false,
+                                                    .medium = {.view = &admobManager::SmallBanner_R_Medium_Ecpm,
+                                                               .unit = &ID_Of_Admob::smallBanner2_Medium_ECPM,
+                                                               .selected = SecondBanner_Medium_Ecpm,
+                                                               .load = {"SecondSmallBanner_M_Ecpm"},
+                                                               .shown = {"SecondBanner_Medium__Ecpm_Show"},
+                                                               .hidden = {"Admob:smallBanner:Hide_M_Ecpm"},
+                                                               .noteBeforeHide = false,
+                                                               .loaded = {"2ndSmallBanner_M_Loaded_Ecpm"},
+                                                               .failed = {"2ndSmallBanner_M_Failed_Ecpm"},
+                                                               .withdrawOnLoaded = true,
+                                                               .guardFailure = true},
+                                                    .low = {.view = &admobManager::SmallBanner_R_Low_ECPM,
+                                                            .unit = &ID_Of_Admob::smallBanner2_Low_ECPM,
+                                                            .selected = SecondBanner_Low_Ecpm,
+                                                            .load = {"SecondSmallBanner_L_Ecpm"},
+                                                            .shown = {"SecondBanner_Low_Ecpm_Show"},
+                                                            .hidden = {"Admob:smallBanner:Hide_L_Ecpm"},
+                                                            .noteBeforeHide = true,
+                                                            .loaded = {"2ndSmallBanner_l_Loaded_Ecpm"},
+                                                            .failed = {"2ndSmallBanner_l_Fail_Ecpm"},
+                                                            .withdrawOnLoaded = true,
+                                                            .guardFailure = true}};
+
+admobManager::BannerSlot admobManager::bigBanner{
+    .small = false,
+    .size = AdSize::MediumRectangle,
+    .anchor = nullptr,
+    .loadedFlag = isMediumBannerLoaded,
+    .status = statusOfBigBanner,
+    .failedStatus = AdsLoadingStatus::NotLoaded,
+    .fallback = MediumbannerLowEcpm,
+    .loadOp = &admobManager::load_BigBanner,
+    .hideOp = &admobManager::hide_BigBanner,
+    .errorPrefix = "Medium Banner Error: ",
+    .mediumFailureOnErrorLog = false,
+    .medium = {.view = &admobManager::MediumBannerMediumEcpm,
+               .unit = &ID_Of_Admob::bigBanner_Medium_ECPM,
+               .selected = MediumBanner_Medium_Ecpm,
+               .load = {nullptr, ads_Log::MediumBanner_Load_MediumEcpm},
+               .shown = {nullptr, ads_Log::MediumBanner_Show_MediumEcpm},
+               .hidden = {"Admob:mediumBanner:Hide_M_Ecpm"},
+               .noteBeforeHide = true,
+               .loaded = {nullptr, ads_Log::MediumBanner_Loaded_MediumEcpm},
+               .failed = {nullptr, ads_Log::MediumBanner_NoInventory_MediumEcpm},
+               .withdrawOnLoaded = true,
+               .guardFailure = true},
+    .low = {.view = &admobManager::MediumBannerLowEcpm,
+            .unit = &ID_Of_Admob::bigBanner_Low_ECPM,
+            .selected = MediumBanner_Low_Ecpm,
+            .load = {nullptr, ads_Log::MediumBanner_Load_LowEcpm},
+            .shown = {nullptr, ads_Log::MediumBanner_Show_LowEcpm},
+            .hidden = {},
+            .noteBeforeHide = false,
+            .loaded = {nullptr, ads_Log::MediumBanner_Loaded_LowEcpm},
+            .failed = {nullptr, ads_Log::MediumBanner_NoInventory_LowEcpm},
+            .withdrawOnLoaded = false,
+            .guardFailure = true}};
+
+AdPosition admobManager::anchorOf(const BannerSlot& b) const {
+  return b.anchor ? this->*b.anchor : AdPosition::BottomLeft;
+}
+
+void admobManager::loadBanner(BannerSlot& b) {
+  if (!playerPref_Manager::GetAdsStatus() || b.loadedFlag || b.status == AdsLoadingStatus::Loading) return;
+  if (!networkReachable()) return;
+  if (!b.medium.selected && !b.low.selected) return;
+  bool medium = b.medium.selected;
+  BannerTier& t = b.tier(medium);
+  std::shared_ptr<BannerView>& view = this->*t.view;
+  view = BannerView::create(ADMOB_ID.*t.unit, b.size, anchorOf(b));
+  if (medium) b.fallback.add(this, b.loadOp);
+  t.load.write();
+  bindBanner(b, medium);
+  b.status = AdsLoadingStatus::Loading;
+  view->load(AdRequest{});
+  view->hide();
+}
+
+void admobManager::showBanner(BannerSlot& b, AdPosition pos) {
+  if (b.small) (this->*b.hideOp)();  // always, whatever follows
+  try {
+    if (!playerPref_Manager::GetAdsStatus() || !isAdmobInitialized) return;
+    if (!b.medium.selected && !b.low.selected) {
+      if (b.small) (this->*b.loadOp)();
+      return;
+    }
+    BannerTier& t = b.tier(b.medium.selected);
+    if (!b.small) t.shown.write();
+    if (const auto& view = this->*t.view) {
+      view->hide();
+      view->show();
+      view->moveTo(pos);
+      if (b.small) t.shown.write();
+    }
+  } catch (const std::exception& e) {
+    loggsClass::Log(std::string(b.errorPrefix) + e.what());
+  }
+}
+
+void admobManager::hideBanner(BannerSlot& b) {
+  for (BannerTier* t : {&b.medium, &b.low}) {
+    const auto& view = this->*t->view;
+    if (!view) continue;
+    if (t->noteBeforeHide) t->hidden.write();
+    view->hide();
+    if (!t->noteBeforeHide) t->hidden.write();
+  }
+}
+
+void admobManager::bindBanner(BannerSlot& b, bool mediumTier) {
+  BannerTier& t = b.tier(mediumTier);
+  BannerSlot* slot = &b;
+  std::shared_ptr<BannerView> view = this->*t.view;
+  std::weak_ptr<BannerView> weak = view;
+  EntityId me = id();
+  view->onLoaded.add([weak, me, slot, mediumTier] {
+    auto v = weak.lock();
+    loggsClass::Log("Banner view loaded an ad with response : " + (v ? v->responseText() : std::string()));
+    onMain(me, [slot, mediumTier](admobManager& m) {
+      BannerTier& t = slot->tier(mediumTier);
+      if (!t.selected) return;
+      slot->status = AdsLoadingStatus::Loaded;
+      if (t.withdrawOnLoaded) slot->fallback.remove(&m, slot->loadOp);
+      t.loaded.write();
+      slot->loadedFlag = true;
+      if (slot->small) {
+        slot->medium.selected = mediumTier;
+        slot->low.selected = !mediumTier;
+      }
+    });
+  });
+  view->onLoadFailed.add([me, slot, mediumTier](const AdError& error) {
+    std::string text = "Banner view failed to load an ad with error : " + error.text();
+    if (mediumTier && slot->mediumFailureOnErrorLog)
+      errorLogAnyThread(text);
+    else
+      loggsClass::Log(text);
+    onMain(me, [slot, mediumTier](admobManager&) {
+      BannerTier& t = slot->tier(mediumTier);
+      if (t.guardFailure && !t.selected) return;
+      slot->status = slot->failedStatus;
+      t.failed.write();
+      slot->loadedFlag = false;
+      if (!mediumTier) return;
+      // The medium unit did not fill: the low one for the rest of the process.
+      slot->medium.selected = false;
+      slot->low.selected = true;
+      if (slot->fallback.hasEntries()) slot->fallback.invoke();
+    });
+  });
+  if (!b.small) bindBigBannerScreenEvents(*view, mediumTier);
+}
+
+void admobManager::bindBigBannerScreenEvents(BannerView& view, bool mediumTier) {
+  EntityId me = id();
+  view.onOpened.add([me, mediumTier] {
+    loggsClass::Log("Banner view full screen content opened.");
+    onMain(me, [mediumTier](admobManager& m) {
+      if (!bigBanner.tier(mediumTier).selected) return;
+      if (mediumTier) {
+        adsLogger_Admob::LogSender(ads_Log::MediumBanner_Displayed_MediumEcpm);
+        MediumbannerLowEcpm.remove(&m, &admobManager::load_BigBanner);
+      } else {
+        adsLogger_Admob::LogSender(ads_Log::MediumBanner_Displayed_LowEcpm);
+      }
+    });
+  });
+  view.onClosed.add([me, mediumTier] {
+    loggsClass::Log("Banner view full screen content closed.");
+    onMain(me, [mediumTier](admobManager& m) {
+      if (mediumTier)
+        MediumbannerLowEcpm.remove(&m, &admobManager::load_BigBanner);
+      else if (MediumBanner_Low_Ecpm)
+        loggsClass::Log("Larkspurmint- Admob:mediumBanner:Closed");
+    });
+  });
   view.onPaid.add([](const AdValue& v) {
     loggsClass::Log("Banner view paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
   });
   view.onImpression.add([] { loggsClass::Log("Banner view recorded an impression."); });
   view.onClicked.add([] { loggsClass::Log("Banner view was clicked."); });
 }
-}  // namespace
 
-void admobManager::BindMediumBannerEvents_M_Ecpm() {
-  std::weak_ptr<BannerView> weak = MediumBannerMediumEcpm;
-  EntityId me = id();
-  BannerView& view = *MediumBannerMediumEcpm;
-  view.onLoaded.add([weak, me] {
-    auto v = weak.lock();
-    loggsClass::Log("Banner view loaded an ad with response : " + (v ? v->responseText() : std::string()));
-    onMain(me, [](admobManager& m) {
-      if (!MediumBanner_Medium_Ecpm) return;
-      statusOfBigBanner = AdsLoadingStatus::Loaded;
-      adsLogger_Admob::LogSender(ads_Log::MediumBanner_Loaded_MediumEcpm);
-      MediumbannerLowEcpm.remove(&m, &admobManager::load_BigBanner);
-      isMediumBannerLoaded = true;
-    });
-  });
-  view.onLoadFailed.add([me](const AdError& error) {
-    loggsClass::Log("Banner view failed to load an ad with error : " + error.text());
-    onMain(me, [](admobManager&) {
-      if (!MediumBanner_Medium_Ecpm) return;
-      statusOfBigBanner = AdsLoadingStatus::NotLoaded;
-      adsLogger_Admob::LogSender(ads_Log::MediumBanner_NoInventory_MediumEcpm);
-      MediumBanner_Medium_Ecpm = false;
-      MediumBanner_Low_Ecpm = true;
-      isMediumBannerLoaded = false;
-      if (MediumbannerLowEcpm.hasEntries()) MediumbannerLowEcpm.invoke();
-    });
-  });
-  view.onOpened.add([me] {
-    loggsClass::Log("Banner view full screen content opened.");
-    onMain(me, [](admobManager& m) {
-      if (!MediumBanner_Medium_Ecpm) return;
-      adsLogger_Admob::LogSender(ads_Log::MediumBanner_Displayed_MediumEcpm);
-      MediumbannerLowEcpm.remove(&m, &admobManager::load_BigBanner);
-    });
-  });
-  view.onClosed.add([me] {
-    loggsClass::Log("Banner view full screen content closed.");
-    onMain(me, [](admobManager& m) { MediumbannerLowEcpm.remove(&m, &admobManager::load_BigBanner); });
-  });
-  bindMediumBannerLines(view);
+// The operations, each a thin call onto its banner's slot.
+
+bool admobManager::check_SmallBanner1_isReady() { return isSmallBannerLoadedFirst; }
+bool admobManager::check_SmallBanner2_isReady() { return isSmallBannerLoadedSecond; }
+bool admobManager::check_BigBanner_IsReady() { return isMediumBannerLoaded; }
+
+void admobManager::load_SmallBanner1() {
+  traceAd("controller", "load_SmallBanner1");
+  loadBanner(smallBanner1);
+}
+void admobManager::load_SmallBanner2() {
+  traceAd("controller", "load_SmallBanner2");
+  loadBanner(smallBanner2);
+}
+void admobManager::load_BigBanner() {
+  traceAd("controller", "load_BigBanner");
+  loadBanner(bigBanner);
 }
 
-void admobManager::BindMediumBannerEvents_L_Ecpm() {
-  std::weak_ptr<BannerView> weak = MediumBannerLowEcpm;
-  EntityId me = id();
-  BannerView& view = *MediumBannerLowEcpm;
-  view.onLoaded.add([weak, me] {
-    auto v = weak.lock();
-    loggsClass::Log("Banner view loaded an ad with response : " + (v ? v->responseText() : std::string()));
-    onMain(me, [](admobManager&) {
-      if (!MediumBanner_Low_Ecpm) return;
-      statusOfBigBanner = AdsLoadingStatus::Loaded;
-      adsLogger_Admob::LogSender(ads_Log::MediumBanner_Loaded_LowEcpm);
-      isMediumBannerLoaded = true;
-    });
-  });
-  view.onLoadFailed.add([me](const AdError& error) {
-    loggsClass::Log("Banner view failed to load an ad with error : " + error.text());
-    onMain(me, [](admobManager&) {
-      if (!MediumBanner_Low_Ecpm) return;
-      statusOfBigBanner = AdsLoadingStatus::NotLoaded;
-      adsLogger_Admob::LogSender(ads_Log::MediumBanner_NoInventory_LowEcpm);
-      isMediumBannerLoaded = false;
-    });
-  });
-  view.onOpened.add([me] {
-    loggsClass::Log("Banner view full screen content opened.");
-    onMain(me, [](admobManager&) {
-      if (!MediumBanner_Low_Ecpm) return;
-      adsLogger_Admob::LogSender(ads_Log::MediumBanner_Displayed_LowEcpm);
-    });
-  });
-  view.onClosed.add([me] {
-    loggsClass::Log("Banner view full screen content closed.");
-    onMain(me, [](admobManager&) {
-      if (!MediumBanner_Low_Ecpm) return;
-      loggsClass::Log("Larkspurmint- Admob:mediumBanner:Closed");
-    });
-  });
-  bindMediumBannerLines(view);
+void admobManager::show_SmallBanner1() {
+  traceAd("controller", "show_SmallBanner1");
+  showBanner(smallBanner1, banner1);
 }
+void admobManager::show_SmallBanner2() {
+  traceAd("controller", "show_SmallBanner2");
+  showBanner(smallBanner2, banner2);
+}
+void admobManager::show_BigBanner(AdPosition pos) {
+  traceAd("controller", "show_BigBanner");
+  showBanner(bigBanner, pos);
+}
+
+void admobManager::hide_SmallBanner1() {
+  traceAd("controller", "hide_SmallBanner1");
+  hideBanner(smallBanner1);
+}
+void admobManager::hide_SmallBanner2() {
+  traceAd("controller", "hide_SmallBanner2");
+  hideBanner(smallBanner2);
+}
+void admobManager::hide_BigBanner() {
+  traceAd("controller", "hide_BigBanner");
+  hideBanner(bigBanner);
+}
+
+void admobManager::BindSmallBannerFirstMediumEcpm() { bindBanner(smallBanner1, true); }
+void admobManager::BindSmallBannerFirst() { bindBanner(smallBanner1, false); }
+void admobManager::BindSmallBannerSecondMediumEcpm() { bindBanner(smallBanner2, true); }
+void admobManager::BindSmallBannerSecondEcpm() { bindBanner(smallBanner2, false); }
+void admobManager::BindMediumBannerEvents_M_Ecpm() { bindBanner(bigBanner, true); }
+void admobManager::BindMediumBannerEvents_L_Ecpm() { bindBanner(bigBanner, false); }
 
 // ---- the interstitial ---------------------------------------------------------------------------
 

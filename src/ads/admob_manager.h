@@ -137,6 +137,17 @@ class admobManager : public AdController {
   // if it is still there then. The id is taken on the main thread beforehand.
   static void onMain(EntityId me, std::function<void(admobManager&)> fn);
   static bool networkReachable();
+
+  // The banners: one slot each, and the steps they share.
+  struct BannerTier;
+  struct BannerSlot;
+  static BannerSlot smallBanner1, smallBanner2, bigBanner;
+  AdPosition anchorOf(const BannerSlot& b) const;
+  void loadBanner(BannerSlot& b);
+  void showBanner(BannerSlot& b, AdPosition pos);
+  void hideBanner(BannerSlot& b);
+  void bindBanner(BannerSlot& b, bool mediumTier);
+  void bindBigBannerScreenEvents(adnet::BannerView& view, bool mediumTier);
 };
 
 }  // namespace tc
