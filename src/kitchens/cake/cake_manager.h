@@ -108,10 +108,13 @@ class CakeManager : public Behaviour, public SpoonBowl {
  private:
   // Every ingredient's method starts the same way: cheer, stars in the bowl, bowl re-armed.
   void ingredientArrived(int cheer);
+  // A cap is off: stars at its bottle, the cap gone, the bottle armed and pointed at.
+  void capOff(SceneObject& cap, SceneObject& bottle, SceneObject* hand);
   void batterMixed();
   void grinderDone();
   void ovenArrived();
   Tween bake();
+  Tween carryTin(Vec3 to, float size);
   // The stroke pictures of a cream colour; null for a choice outside the four.
   const std::vector<const Sprite*>* strokesFor(int i) const;
   void creamChosen(int i, Image& bag, ParticleEffect& particles, std::vector<Ref<Image>>& strokes, Image& layer,

@@ -22,14 +22,7 @@ void CakeManager::capWorking() {
   Invoke("capDone", 2.2f);
 }
 
-void CakeManager::capDone() {
-  kit::starBurst(starParticles.get(), sugarBottle.get());
-  sugarcap->setActive(false);
-  sugarcap->get<Animator>()->setEnabled(false);
-  sugarcap->get<Button>()->setEnabled(false);
-  kit::show(itemHand.get());
-  kit::arm(sugarBottle.get());
-}
+void CakeManager::capDone() { capOff(*sugarcap, *sugarBottle, itemHand.get()); }
 
 void CakeManager::milkCapBtnWork() {
   // The button stays on until the cap is off: a second press cheers and schedules again.
@@ -39,13 +32,15 @@ void CakeManager::milkCapBtnWork() {
   Invoke("McapDone", 2.2f);
 }
 
-void CakeManager::McapDone() {
-  kit::starBurst(starParticles.get(), milk_bottle.get());
-  milkCap->setActive(false);
-  milkCap->get<Animator>()->setEnabled(false);
-  milkCap->get<Button>()->setEnabled(false);
-  kit::show(milkHand.get());
-  kit::arm(milk_bottle.get());
+void CakeManager::McapDone() { capOff(*milkCap, *milk_bottle, milkHand.get()); }
+
+void CakeManager::capOff(SceneObject& cap, SceneObject& bottle, SceneObject* hand) {
+  kit::starBurst(starParticles.get(), &bottle);
+  cap.setActive(false);
+  cap.get<Animator>()->setEnabled(false);
+  cap.get<Button>()->setEnabled(false);
+  kit::show(hand);
+  kit::arm(&bottle);
 }
 
 void CakeManager::ingredientArrived(int cheer) {
