@@ -4,7 +4,8 @@
 // tweens and objects after the laps, and the resident memory. A lap must cost
 // what the first did and memory must stay flat.
 //
-//   cake_laps ASSETS_DIR SCRIPT [LAPS]    (bench/cake-laps builds and runs it)
+//   cake_laps ASSETS_DIR SCRIPT [LAPS [SCENE]]    (bench/cake-laps builds and runs it)
+// Any kitchen's script can be played so: SCENE is the scene it starts in.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -36,11 +37,12 @@ double rssMb() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: cake_laps ASSETS_DIR SCRIPT [LAPS]\n");
+    std::fprintf(stderr, "usage: cake_laps ASSETS_DIR SCRIPT [LAPS [SCENE]]\n");
     return 2;
   }
   std::string assets = argv[1], scriptFile = argv[2];
   int laps = argc > 3 ? std::stoi(argv[3]) : 1000;
+  std::string scene = argc > 4 ? argv[4] : "CakeScene";
   std::ifstream in(scriptFile);
   if (!in) {
     std::fprintf(stderr, "cake_laps: cannot read %s\n", scriptFile.c_str());
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
   double rssAfterFirst = 0;
   for (int lap = 0; lap < laps; ++lap) {
     auto t0 = std::chrono::steady_clock::now();
-    engine.loadSceneNow("CakeScene");
+    engine.loadSceneNow(scene);
     runner.forgetSeen();
     if (runner.run(commands) != 0) {
       std::fprintf(stderr, "cake_laps: lap %d failed: %s\n", lap + 1, runner.failure().c_str());
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
   double slowestLate = 0;
   for (size_t i = seconds.size() > 100 ? seconds.size() - 100 : 0; i < seconds.size(); ++i)
     slowestLate = std::max(slowestLate, seconds[i]);
-  std::printf("cake laps: %d; first lap %.4f s, last lap %.4f s, slowest of the last 100 %.4f s\n", laps,
+  std::printf("%s laps: %d; first lap %.4f s, last lap %.4f s, slowest of the last 100 %.4f s\n", scene.c_str(), laps,
               seconds.front(), seconds.back(), slowestLate);
   std::printf("after the laps: %d live tweens, %zu objects; RSS %.1f MB after the first lap, %.1f MB after the last\n",
               engine.tweens().activeCount(), engine.objectCount(), rssAfterFirst, rssMb());

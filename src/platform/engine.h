@@ -5,9 +5,9 @@
 // One frame, in order: what the services hand back to the main thread (their
 // pumps and posted callbacks, see main_thread.h), and, unless something covers
 // the game: scene-start hooks of behaviours enabled since the last frame; fixed
-// physics steps (trigger overlaps); pointer input; update hooks; delayed calls
-// and timed routines; tweens; animators and particles; deferred destruction; a
-// requested scene load.
+// physics steps (trigger overlaps); pointer input; update hooks (animators and
+// particles among them); delayed calls and timed routines; tweens; deferred
+// destruction; a requested scene load. docs/ARCHITECTURE.md says more.
 #include <functional>
 #include <memory>
 #include <optional>
