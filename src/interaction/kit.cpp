@@ -12,14 +12,6 @@ Tween slide(SceneObject* o, float x, Slide opt) {
   return tween::localMoveX(o, x, opt.time).setDelay(opt.delay).setEase(opt.ease);
 }
 
-Tween slideInAndPoint(SceneObject* o, float x, SceneObject* hand, Slide opt) {
-  Ref<SceneObject> h(hand);
-  return slide(o, x, opt).onComplete([h] {
-    click();
-    if (h) h->setActive(true);
-  });
-}
-
 void cheer(int k) { sounds().playCheer(k); }
 void loopCheer(int k) { sounds().loopCheer(k); }
 void stopLoop() { sounds().StopLoop(); }

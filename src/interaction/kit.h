@@ -51,8 +51,6 @@ struct Slide {
 };
 // Makes the object active and tweens its local x to x (canvas units).
 Tween slide(SceneObject* o, float x, Slide opt = {});
-// Slides in, then sounds a click and shows the tutorial hand.
-Tween slideInAndPoint(SceneObject* o, float x, SceneObject* hand, Slide opt = {});
 
 // ---- sounds ---------------------------------------------------------------------
 
