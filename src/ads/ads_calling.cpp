@@ -1,5 +1,8 @@
 #include "ads/ads_calling.h"
 
+#include "ads/ad_policy.h"
+#include "ads/ads_log.h"
+
 namespace tc {
 
 AdsCalling* AdsCalling::instance = nullptr;
@@ -14,10 +17,40 @@ void AdsCalling::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+bool AdsCalling::fullScreenRefused(const char* format, bool adReady) {
+  double now = engine().time().unscaledTime;
+  if (auto why = adPolicy().fullScreenRefusal(now, lastFullScreen_)) {
+    loggsClass::Log(std::string("Ads: ") + format + " request dropped: " + *why);
+    return true;
+  }
+  if (adReady) lastFullScreen_ = now;
+  return false;
+}
+
+bool AdsCalling::bannersBarredHere() const {
+  const AdPolicy& p = adPolicy();
+  return !p.bannersInKitchens && p.isKitchen(engine().sceneName());
+}
+
+// Banners shown in the menus stay up across scene loads, so a kitchen that may
+// have none takes them down when it comes.
+void AdsCalling::update() {
+  if (instance != this || sceneSeen_ == engine().sceneName()) return;
+  sceneSeen_ = engine().sceneName();
+  if (!bannersBarredHere()) return;
+  AdController* c = findAdController();
+  if (!c) return;
+  loggsClass::Log("Ads: no banner in the kitchen \"" + sceneSeen_ + "\"");
+  c->hide_SmallBanner1();
+  c->hide_SmallBanner2();
+  c->hide_BigBanner();
+}
+
 void AdsCalling::ShowInterstitial() {
   traceAd("facade", "ShowInterstitial");
   AdController* c = findAdController();
   if (!c) return;
+  if (fullScreenRefused("interstitial", c->check_InterstitialAD_isReady())) return;
   c->show_InterstitialAD();
   Invoke("LoadInterstitial", 0.5f);
 }
@@ -31,6 +64,7 @@ void AdsCalling::ShowRewaredAD(RewardUserDelegate rewardUserDelegate) {
   traceAd("facade", "ShowRewaredAD");
   AdController* c = findAdController();
   if (!c) return;
+  if (fullScreenRefused("rewarded", c->check_RewardAD_isReady())) return;
   c->show_RewardAD(std::move(rewardUserDelegate));
   Invoke("LoadRewaredAD", 0.5f);
 }
@@ -42,7 +76,13 @@ void AdsCalling::LoadRewaredAD() {
 
 void AdsCalling::bigBanner_bottomLeft() {
   traceAd("facade", "bigBanner_bottomLeft");
-  if (AdController* c = findAdController()) c->show_BigBanner(AdPosition::BottomLeft);
+  AdController* c = findAdController();
+  if (!c) return;
+  if (bannersBarredHere()) {
+    loggsClass::Log("Ads: big banner request dropped: no banner over a kitchen");
+    return;
+  }
+  c->show_BigBanner(AdPosition::BottomLeft);
 }
 
 void AdsCalling::hide_bigBanner() {
@@ -54,6 +94,12 @@ void AdsCalling::showBanner() {
   traceAd("facade", "showBanner");
   AdController* c = findAdController();
   if (!c) return;
+  if (bannersBarredHere()) {
+    loggsClass::Log("Ads: banner request dropped: no banner over a kitchen");
+    c->hide_SmallBanner1();
+    c->hide_SmallBanner2();
+    return;
+  }
   c->show_SmallBanner1();
   c->show_SmallBanner2();
 }

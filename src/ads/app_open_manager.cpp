@@ -2,6 +2,7 @@
 
 #include "ads/ad_config.h"
 #include "ads/ad_controller.h"
+#include "ads/ad_policy.h"
 #include "platform/ads/runtime.h"
 #include "platform/assets.h"
 
@@ -24,7 +25,8 @@ void AppOpenAD_Manager::start() {
     engine().log().error(std::string(e.what()) + "; the app-open unit of the scene is used");
   }
   if (TestAds) Admob_App_Open = adnet::TestIds::appOpen;
-  LoadAd();
+  // Under a policy without app-open ads there is nothing to keep ready.
+  if (adPolicy().appOpenAd) LoadAd();
 }
 
 void AppOpenAD_Manager::onDestroy() {
@@ -44,6 +46,10 @@ void AppOpenAD_Manager::onMain(EntityId me, std::function<void(AppOpenAD_Manager
 
 void AppOpenAD_Manager::showAppOpen() {
   traceAd("controller", "showAppOpen");
+  if (!adPolicy().appOpenAd) {
+    engine().log().debug("Ads: app-open ad request dropped: no app-open ad under this policy");
+    return;
+  }
   ShowAdIfAvailable();
 }
 

@@ -1,6 +1,7 @@
 #include "ads/gdpr.h"
 
 #include "ads/ad_config.h"
+#include "ads/ad_policy.h"
 #include "platform/ads/runtime.h"
 
 namespace tc {
@@ -18,6 +19,7 @@ void Larkspurmint_GDPR::onMain(EntityId me, std::function<void(Larkspurmint_GDPR
 
 void Larkspurmint_GDPR::start() {
   consent::ConsentRequestParameters request = loadConsentSettings();
+  if (adPolicy().tagForUnderAgeOfConsent) request.tagForUnderAgeOfConsent = true;
   EntityId me = id();
   // Each completion goes on on the main thread: the form is a dialog of the game.
   ConsentInformation::update(request, [me](std::optional<FormError> error) {
@@ -61,6 +63,29 @@ void Larkspurmint_GDPR::OnShowForm(std::optional<FormError> error) {
   // Shown again while consent is still required; ends once it is not.
   LoadConsentForm();
 }
+
+namespace ads {
+
+bool privacyOptionsAvailable() {
+  return consent::ConsentService::current() && ConsentInformation::privacyOptionsRequired();
+}
+
+void showPrivacyOptions(Component& owner, std::function<void(std::optional<std::string>)> done) {
+  if (!consent::ConsentService::current()) {
+    done("the consent service is not running");
+    return;
+  }
+  EntityId me = owner.id();
+  ConsentForm::showPrivacyOptionsForm([me, done](std::optional<FormError> error) {
+    AdRuntime::handOff([me, done, error] {
+      if (!EntityTable::current().resolve(me)) return;
+      if (error) engine().log().error(error->message);
+      done(error ? std::optional<std::string>(error->message) : std::nullopt);
+    });
+  });
+}
+
+}  // namespace ads
 
 void Larkspurmint_GDPR::bind(ClassBuilder<Larkspurmint_GDPR>& c) {
   c.method("LoadConsentForm", &Larkspurmint_GDPR::LoadConsentForm);

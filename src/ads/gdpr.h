@@ -2,8 +2,10 @@
 // The consent flow: when its scene starts it asks the consent component whether
 // the player must be asked about personalised ads, and shows the consent form
 // for as long as consent is required. Nothing waits for it.
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/ads/consent.h"
 #include "platform/behaviour.h"
@@ -25,5 +27,14 @@ class Larkspurmint_GDPR : public Behaviour {
  private:
   static void onMain(EntityId me, std::function<void(Larkspurmint_GDPR&)> fn);
 };
+
+// The privacy choice offered to parents: the consent form shown again.
+namespace ads {
+// True where consent applies, so there is a choice to change.
+bool privacyOptionsAvailable();
+// Shows the form; done runs on the main thread once it is closed, with the
+// error's text when there was none to show, unless owner is gone by then.
+void showPrivacyOptions(Component& owner, std::function<void(std::optional<std::string> error)> done);
+}  // namespace ads
 
 }  // namespace tc

@@ -35,6 +35,9 @@ std::string usage() {
          "  --verbose              echo the debug log to standard error\n"
          "  --ads-profile FILE     how the ad network, consent and analytics services behave\n"
          "                         (default: every ad fills after a short wait)\n"
+         "  --ad-policy P          which ads the game may show: standard, family (for a\n"
+         "                         children's publisher) or a policy FILE (default: the\n"
+         "                         \"policy\" of assets/config/ad_policy.json)\n"
          "  --ads-test-panel       show the developer's ad test panel in the main menu\n";
 }
 
@@ -70,6 +73,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.adsTestPanel = true;
     } else if (a == "--ads-profile") {
       if (!value(o.adsProfile)) return false;
+    } else if (a == "--ad-policy") {
+      if (!value(o.adPolicy)) return false;
+      if (o.adPolicy.empty()) {
+        error = "--ad-policy: expected standard, family or a policy file, found \"\"";
+        return false;
+      }
     } else if (a == "--script") {
       if (!value(o.script)) return false;
     } else if (a == "--trace") {

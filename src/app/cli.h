@@ -23,6 +23,7 @@ struct Options {
   unsigned seed = 1;
   bool verbose = false;
   std::string adsProfile;  // empty: the profile where every unit fills
+  std::string adPolicy;    // "standard", "family" or a policy file; empty: config/ad_policy.json says
   bool adsTestPanel = false;
 };
 

@@ -5,6 +5,8 @@
 #include "crosspromo/register.h"
 #include "frame/loading.h"
 #include "frame/main_menu.h"
+#include "frame/parent_gate.h"
+#include "frame/parents_corner.h"
 #include "frame/selection.h"
 #include "frame/setting_popup.h"
 #include "frame/splash.h"
@@ -37,6 +39,8 @@ void registerAllTypes() {
   r.add<SelectionManager>("SelectionManager");
   r.add<modelSelection>("modelSelection");
   r.add<SettingPopup>("SettingPopup");
+  r.add<ParentGate>("ParentGate");
+  r.add<ParentsCorner>("ParentsCorner");
   registerInteractionTypes();
   registerCakeTypes();
   registerCrossPromoTypes();

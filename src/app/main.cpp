@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/ad_policy.h"
 #include "ads/sample_ad.h"
 #include "app/cli.h"
 #include "app/game_types.h"
@@ -105,8 +106,15 @@ int main(int argc, char** argv) {
   } catch (const tc::ProfileError& e) {
     return fail(e.what(), 2);
   }
+  tc::AdPolicy policy;
+  try {
+    policy = tc::loadAdPolicy(opt.adPolicy);
+  } catch (const tc::DataError& e) {
+    return fail(e.what(), 2);
+  }
   // After the engine, so it goes first: its thread stops before the objects it calls back.
   tc::AdServices ads({std::move(profile), opt.dataDir, opt.seed, opt.headless});
+  tc::applyAdPolicy(std::move(policy));
   tc::AdsTestPanel::Enabled = opt.adsTestPanel;
 
   try {

@@ -1,6 +1,7 @@
 #include "crosspromo/load_cp.h"
 
 #include "crosspromo/cp_manager.h"
+#include "frame/parent_gate.h"
 #include "platform/app_services.h"
 #include "platform/prefs.h"
 #include "platform/web_request.h"
@@ -73,8 +74,10 @@ void LoadCp::OpenLink() {
   Links* e = entry();
   std::string target = e ? e->Link : std::string();
   engine().log().debug("link is " + target);
-  // The opener takes only http, https and store links, and says so in the log otherwise.
-  if (!target.empty()) engine().app().openUrl(target);
+  if (target.empty()) return;
+  // Another game is a way out: a grown-up answers the gate first. The opener
+  // takes only http, https and store links, and says so in the log otherwise.
+  ParentGate::ask(*this, [target] { engine().app().openUrl(target); });
 }
 
 void LoadCp::bind(ClassBuilder<LoadCp>& c) {

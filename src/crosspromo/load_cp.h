@@ -1,7 +1,8 @@
 #pragma once
 // One cross-promotion tile: shows the picture of its game (fetching it when the
-// manager has not got it yet) and opens the game's link when pressed. Until the
-// picture is there the tile shows nothing and the code leaves its button as set.
+// manager has not got it yet) and, when pressed, opens the game's link once a
+// grown-up has passed the parental gate. Until the picture is there the tile
+// shows nothing and the code leaves its button as set.
 #include <cstdint>
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "ads/app_open_manager.h"
 #include "frame/game_manager.h"
 #include "frame/loading.h"
+#include "frame/parent_gate.h"
 #include "platform/app_services.h"
 #include "platform/assets.h"
 #include "platform/prefs.h"
@@ -97,14 +98,15 @@ std::string storeHost() {
 
 std::string _1MainMenu::storePageUrl() { return storeHost() + "/store/apps/details?id=" + engine().app().identifier(); }
 
+// Both leave the game, so a grown-up answers the gate first.
 void _1MainMenu::RateUs() {
   sounds().PlayEffect(sounds().SelectClick);
-  engine().app().openUrl(storePageUrl());
+  ParentGate::ask(*this, [] { engine().app().openUrl(storePageUrl()); });
 }
 
 void _1MainMenu::Link(const std::string& Url) {
   sounds().PlayEffect(sounds().SelectClick);
-  engine().app().openUrl(Url);
+  ParentGate::ask(*this, [Url] { engine().app().openUrl(Url); });
 }
 
 void _1MainMenu::bg_btnWork() {

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: Play (after 1 s, to the dish selection), rate, background
 // toggle, links; asks for the app-open ad once per launch and on focus gain.
+// Rate and links open only once a grown-up has passed the parental gate.
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include "ads/ads_calling.h"
 #include "frame/game_manager.h"
+#include "frame/sound_settings.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "sound/sound_manager.h"
@@ -14,17 +15,12 @@ void showSprite(Button& b, const Sprite* s) {
 }
 }  // namespace
 
-void SettingPopup::setEffectVolumes(float v) {
-  sounds().effectSource->setVolume(v);
-  sounds().loopSource->setVolume(v);
-}
+// "On" plays at the volume chosen in the parents' corner (full until one is chosen).
+namespace ss = sound_settings;
 
-void SettingPopup::setMusicVolume(float v) {
-  SceneObject* bg = engine().find("BgSound");
-  if (!bg) throw MissingReference("no object named \"BgSound\"");
-  AudioSource* src = bg->get<AudioSource>();
-  if (!src) throw MissingReference("\"BgSound\" has no audio source");
-  src->setVolume(v);
+void SettingPopup::showSwitches() {
+  showSprite(*SoundButton, ss::effectsOn() ? SoundOn : SoundOff);
+  showSprite(*MusicButton, ss::musicOn() ? MusicOn : MusicOff);
 }
 
 void SettingPopup::start() {
@@ -35,19 +31,19 @@ void SettingPopup::start() {
   Prefs& prefs = engine().prefs();
   if (prefs.getInt("IsFirstTime") == 1) {
     if (prefs.getInt("Music") == 1) {
-      setEffectVolumes(1);
+      ss::setEffectSources(ss::effectsLevel());
       showSprite(*SoundButton, SoundOn);
       sounds().PlayExtraSounds();
     } else {
-      setEffectVolumes(0);
+      ss::setEffectSources(0);
       showSprite(*SoundButton, SoundOff);
       sounds().StopExtraSounds();
     }
     if (prefs.getInt("Volume") == 1) {
-      setMusicVolume(0.8f);
+      ss::setMusicSource(ss::kMusicAtFull * ss::musicLevel());
       showSprite(*MusicButton, MusicOn);
     } else {
-      setMusicVolume(0);
+      ss::setMusicSource(0);
       showSprite(*MusicButton, MusicOff);
     }
   } else {
@@ -55,8 +51,8 @@ void SettingPopup::start() {
     prefs.setInt("Music", 1);
     prefs.setInt("Volume", 1);
     prefs.setInt("Vibration", 1);
-    setEffectVolumes(1);
-    setMusicVolume(0.8f);
+    ss::setEffectSources(ss::effectsLevel());
+    ss::setMusicSource(ss::kMusicAtFull * ss::musicLevel());
   }
 }
 
@@ -78,7 +74,7 @@ void SettingPopup::settingPanelClose() {
   ads::hide_bigBanner();
   ads::ShowInterstitial();
   if (engine().prefs().getInt("Music") == 1) {
-    sounds().loopSource->setVolume(1);
+    sounds().loopSource->setVolume(ss::effectsLevel());
     sounds().PlayExtraSounds();
   } else {
     sounds().loopSource->setVolume(0);
@@ -95,11 +91,11 @@ void SettingPopup::MusicBtn() {
   Prefs& prefs = engine().prefs();
   if (prefs.getInt("Music") == 1) {
     prefs.setInt("Music", 0);
-    setEffectVolumes(0);
+    ss::setEffectSources(0);
     showSprite(*SoundButton, SoundOff);
   } else {
     prefs.setInt("Music", 1);
-    setEffectVolumes(1);
+    ss::setEffectSources(ss::effectsLevel());
     showSprite(*SoundButton, SoundOn);
   }
 }
@@ -109,11 +105,11 @@ void SettingPopup::VolumeBtn() {
   Prefs& prefs = engine().prefs();
   if (prefs.getInt("Volume") == 1) {
     prefs.setInt("Volume", 0);
-    setMusicVolume(0);
+    ss::setMusicSource(0);
     showSprite(*MusicButton, MusicOff);
   } else {
     prefs.setInt("Volume", 1);
-    setMusicVolume(0.8f);
+    ss::setMusicSource(ss::kMusicAtFull * ss::musicLevel());
     showSprite(*MusicButton, MusicOn);
   }
 }

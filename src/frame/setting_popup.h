@@ -1,6 +1,7 @@
 #pragma once
 // The settings popup: sound-effect and music toggles kept in the preferences,
-// and a pause of the whole game (time scale 0) while it is open.
+// and a pause of the whole game (time scale 0) while it is open. Its panel
+// also leads, past the parental gate, to the parents' corner.
 #include "platform/behaviour.h"
 #include "platform/ui.h"
 
@@ -28,11 +29,9 @@ class SettingPopup : public Behaviour {
   void HomeBtn();
   void BackBtnPress();
   void waitingforSound();
+  // The two buttons' pictures as the stored switches say.
+  void showSwitches();
   static void bind(ClassBuilder<SettingPopup>& c);
-
- private:
-  void setEffectVolumes(float v);
-  void setMusicVolume(float v);
 };
 
 }  // namespace tc

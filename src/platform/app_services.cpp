@@ -25,6 +25,8 @@ bool AppServices::openUrl(const std::string& url) {
   }
   opened_.push_back(url);
   trace_.emit("url", {{"url", url}});
+  // Numbered, so a log reader (or a test) sees how many links this run opened.
+  log_.debug("opened link " + std::to_string(opened_.size()) + ": " + url);
   if (opener_ && !headless_) return opener_(url);
   return true;
 }

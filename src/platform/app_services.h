@@ -27,7 +27,8 @@ class AppServices {
 
   // Opens http, https and store links ("market://details?id=..."); anything else
   // is refused with a debug-log line. Never goes through a shell. Returns whether
-  // the link was accepted. Headless runs record the link instead of opening it.
+  // the link was accepted; an accepted one is logged as "opened link N: URL", N
+  // counting the links of this run. Headless runs record the link instead of opening it.
   bool openUrl(const std::string& url);
   static bool isOpenableUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }

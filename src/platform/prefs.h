@@ -31,6 +31,8 @@ class Prefs {
   float getFloat(const std::string& key, float fallback = 0.0f) const;
   std::string getString(const std::string& key, const std::string& fallback = "") const;
   bool hasKey(const std::string& key) const;
+  // A float of its own under the key (not an integer that a float read would convert).
+  bool hasFloat(const std::string& key) const { return floats_.count(key) != 0; }
 
   void setInt(const std::string& key, int value);
   void setFloat(const std::string& key, float value);

@@ -15,13 +15,15 @@ void SoundManager::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+// The settings panel keeps an integer switch under "Music" too: only a float
+// stored there is a volume, so the switch never becomes the music's volume.
 void SoundManager::onEnable() {
   Prefs& prefs = engine().prefs();
-  if (prefs.hasKey("Sound"))
+  if (prefs.hasFloat("Sound"))
     Sound_vol(prefs.getFloat("Sound"));
   else
     prefs.setFloat("Sound", 1.0f);
-  if (prefs.hasKey("Music"))
+  if (prefs.hasFloat("Music"))
     BGSound(prefs.getFloat("Music"));
   else
     prefs.setFloat("Music", 1.0f);

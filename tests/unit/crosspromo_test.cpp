@@ -1,10 +1,11 @@
 // Cross-promotion against a local HTTP server: the manager's downloads, the
 // tiles that show what it has or fetch it themselves, "removeads", the status
-// texts and their number parses, and opening a tile's link.
+// texts and their number parses, and opening a tile's link past the parental gate.
 #include <atomic>
 
 #include "crosspromo/cp_manager.h"
 #include "crosspromo/load_cp.h"
+#include "frame/parent_gate.h"
 #include "platform/app_services.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -126,6 +127,13 @@ class CrossPromoTest : public WebTest {
   }
 
   tc::Links& entry(int i) { return cpManager::instance->_links.at(i); }
+  // A grown-up taps the number the gate asks for.
+  void passGate() {
+    tc::ParentGate& gate = tc::ParentGate::get();
+    ASSERT_TRUE(gate.shown());
+    for (char d : gate.answer()) gate.Key(d - '0');
+    EXPECT_FALSE(gate.shown());
+  }
   bool allDownloaded() {
     if (!cpManager::instance) return false;
     for (auto& l : cpManager::instance->_links)
@@ -373,6 +381,8 @@ TEST_F(CrossPromoTest, PressingATileOpensItsEntrysLinkThroughTheUrlOpener) {
     size_t openedBefore = engine->app().openedUrls().size();
     pictureButton(tile)->click();
     EXPECT_TRUE(debugHas("link is " + c.body));
+    EXPECT_EQ(engine->app().openedUrls().size(), openedBefore);  // not before the gate is passed
+    passGate();
     auto& openedNow = engine->app().openedUrls();
     if (c.opens) {
       ASSERT_EQ(openedNow.size(), openedBefore + 1);
@@ -394,6 +404,8 @@ TEST_F(CrossPromoTest, PressingATileWithoutALinkOpensNothing) {
   pictureButton("tile_0")->click();
   EXPECT_TRUE(debugHas("link is "));
   EXPECT_TRUE(engine->app().openedUrls().empty());
+  // Nothing to open: no grown-up is asked for.
+  EXPECT_EQ(engine->findObjectOfType<tc::ParentGate>(true), nullptr);
 }
 
 TEST_F(CrossPromoTest, TheGamesTemplatesAndConfigWireTheMenuTiles) {
@@ -414,6 +426,8 @@ TEST_F(CrossPromoTest, TheGamesTemplatesAndConfigWireTheMenuTiles) {
     EXPECT_EQ(pictureImage(tile)->sprite->size.x, 4 + i);
   }
   pictureButton("tile_1")->click();
+  EXPECT_TRUE(engine->app().openedUrls().empty());
+  passGate();
   ASSERT_EQ(engine->app().openedUrls().size(), 1u);
   EXPECT_EQ(engine->app().openedUrls()[0], "https://games.example/1");
   EXPECT_TRUE(errors.empty());

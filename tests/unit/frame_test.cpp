@@ -112,7 +112,9 @@ TEST_F(FrameTest, TheSettingsIntegerUnderMusicSurvivesTheSoundServiceFloat) {
   engine->prefs().setInt("Music", 0);  // sound effects switched off in the settings
   load(json::array({soundService()}));
   EXPECT_EQ(engine->prefs().getInt("Music"), 0);
-  EXPECT_FLOAT_EQ(tc::SoundManager::instance->audio_src_Bg->volume, 0.0f);  // the float read sees the integer
+  // The switch is not a volume: the music's volume starts full, as on a fresh install.
+  EXPECT_FLOAT_EQ(engine->prefs().getFloat("Music"), 1.0f);
+  EXPECT_FLOAT_EQ(tc::SoundManager::instance->audio_src_Bg->volume, 1.0f);  // as set in the scene
 }
 
 TEST_F(FrameTest, ExtraSoundsEndAtFullVolumeAfterStopThenPlay) {

@@ -66,6 +66,15 @@ void AdNetwork::trace(const std::string& op, const std::string& unit, const std:
     rt_.toMainThread(emit);
 }
 
+void AdNetwork::traceRequestTags(const std::string& unit) {
+  if (requestConfig_.tagForChildDirectedTreatment) trace("request.child_directed", unit);
+  if (requestConfig_.nonPersonalizedAds) trace("request.non_personalized", unit);
+}
+
+void setRequestConfiguration(const RequestConfiguration& config) {
+  if (auto net = AdNetwork::current()) net->setRequestConfiguration(config);
+}
+
 AdNetwork::Decision AdNetwork::decide(const std::string& unit, const std::string& format) {
   std::lock_guard lk(m_);
   Decision d;
@@ -177,6 +186,7 @@ void BannerView::load(const AdRequest&) {
   uint64_t serial = ++loadSerial_;
   AdNetwork::Decision d = net->decide(unit_, "banner");
   net->trace("BannerView.load", unit_, loadOutcomeName(d.outcome));
+  net->traceRequestTags(unit_);
   std::shared_ptr<BannerView> self = self_.lock();
   AdRuntime* rt = &net->runtime();
   rt->schedule(d.behaviour.latency, [self, serial, d, rt] {
@@ -271,6 +281,7 @@ void FullScreenAd::loadAny(Format f, const std::string& unit, std::function<std:
   auto net = running();
   AdNetwork::Decision d = net->decide(unit, formatName(f));
   net->trace(std::string(formatName(f)) + ".load", unit, loadOutcomeName(d.outcome));
+  net->traceRequestTags(unit);
   std::shared_ptr<FullScreenAd> ad;
   if (d.outcome == LoadOutcome::Fill || d.outcome == LoadOutcome::OpenFailure) {
     ad = make();

@@ -53,6 +53,17 @@ using AdapterStatusMap = std::vector<std::pair<std::string, AdapterStatus>>;
 
 struct AdRequest {};  // the empty default request
 
+// What the network adds to every request of the run, as an SDK's global
+// request configuration does: the tag for child-directed treatment and the
+// tag that asks for non-personalised ads only. Each tagged request shows in
+// the trace as one "request.child_directed" / "request.non_personalized" line.
+struct RequestConfiguration {
+  bool tagForChildDirectedTreatment = false;
+  bool nonPersonalizedAds = false;
+};
+// Main thread, before or after initialize; dropped when the network is not running.
+void setRequestConfiguration(const RequestConfiguration& config);
+
 struct AdError {
   int code = 0;
   std::string message;
@@ -248,6 +259,8 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
 
   AdRuntime& runtime() { return rt_; }
   const AdProfile& profile() const { return profile_; }
+  const RequestConfiguration& requestConfiguration() const { return requestConfig_; }
+  void setRequestConfiguration(const RequestConfiguration& c) { requestConfig_ = c; }
 
   // ---- the screen (main thread) ----
   std::vector<std::shared_ptr<BannerView>> visibleBanners() const;
@@ -274,6 +287,8 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   void addBanner(const std::shared_ptr<BannerView>& b);
   // Writes an "ad" trace line of the network layer (any thread).
   void trace(const std::string& op, const std::string& unit, const std::string& detail = "");
+  // The tags a request for the unit carries, one trace line each (main thread).
+  void traceRequestTags(const std::string& unit);
 
  private:
   friend class FullScreenAd;
@@ -284,6 +299,7 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   std::map<std::string, size_t> requests_;  // per unit
   uint64_t responses_ = 0;
   // Main thread only.
+  RequestConfiguration requestConfig_;
   std::vector<std::weak_ptr<BannerView>> banners_;
   std::shared_ptr<FullScreenAd> presenting_;
   double presentedAt_ = 0;

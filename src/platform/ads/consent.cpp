@@ -116,6 +116,7 @@ void ConsentInformation::update(const ConsentRequestParameters& params,
                                  (params.tagForUnderAgeOfConsent ? "true" : "false") +
                                  " debugGeography=" + debugGeographyName(params.debugSettings.debugGeography) +
                                  " testDevices=[" + ids + "]");
+  if (params.tagForUnderAgeOfConsent) s->trace("request.under_age_of_consent");
   ConsentStatus status = s->b_.status;
   bool available = s->b_.formAvailable;
   // As on a test device: the debug geography stands in for where the device is.
@@ -154,6 +155,8 @@ void ConsentInformation::update(const ConsentRequestParameters& params,
 
 bool ConsentInformation::isConsentFormAvailable() { return running()->formAvailable_; }
 
+bool ConsentInformation::privacyOptionsRequired() { return running()->formAvailable_; }
+
 ConsentStatus ConsentInformation::consentStatus() { return running()->status_; }
 
 void ConsentForm::load(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) {
@@ -189,6 +192,38 @@ void ConsentForm::show(std::function<void(std::optional<FormError>)> onDismissed
   s->trace("consent.form.show");
   s->shown_ = true;
   s->onDismissed_ = std::move(onDismissed);
+}
+
+}  // namespace tc::consent
+
+namespace tc::consent {
+
+void ConsentForm::showPrivacyOptionsForm(std::function<void(std::optional<FormError>)> onDismissed) {
+  auto s = running();
+  s->trace("consent.privacy_options.show");
+  std::optional<FormError> error;
+  if (!s->formAvailable_)
+    error = FormError{3, "No privacy options form is available."};
+  else if (s->b_.formLoadFails)
+    error = FormError{1, "The privacy options form could not be loaded: internal error."};
+  else if (s->b_.formShowFails)
+    error = FormError{1, "The privacy options form could not be shown: internal error."};
+  if (error) {
+    s->rt_.schedule(s->b_.latency, [onDismissed, e = *error] { onDismissed(e); });
+    return;
+  }
+  // Loaded after the usual wait, then shown on the main thread like any form.
+  AdRuntime* rt = &s->rt_;
+  rt->schedule(s->b_.latency, [s, rt, onDismissed] {
+    rt->toMainThread([s, rt, onDismissed] {
+      if (s->shown_) {
+        rt->schedule(0, [onDismissed] { onDismissed(FormError{5, "Another consent form is already showing."}); });
+        return;
+      }
+      s->shown_ = true;
+      s->onDismissed_ = onDismissed;
+    });
+  });
 }
 
 }  // namespace tc::consent

@@ -46,6 +46,9 @@ class ConsentInformation {
   static void update(const ConsentRequestParameters& params, std::function<void(std::optional<FormError>)> done);
   static bool isConsentFormAvailable();
   static ConsentStatus consentStatus();
+  // Where consent applies the player may change the answer later: the game
+  // then offers the privacy options form.
+  static bool privacyOptionsRequired();
 };
 
 class ConsentService;
@@ -55,6 +58,10 @@ class ConsentForm {
   static void load(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done);
   // Shows the dialog; onDismissed runs once the player has answered or closed it.
   void show(std::function<void(std::optional<FormError>)> onDismissed);
+  // Loads the form and shows it again, whatever the consent status, so the
+  // player can change the answer; onDismissed runs once it is closed, or with
+  // an error when there is no form to show.
+  static void showPrivacyOptionsForm(std::function<void(std::optional<FormError>)> onDismissed);
 
  private:
   friend class ConsentService;

@@ -10,6 +10,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/parent_gate.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
@@ -83,11 +84,20 @@ SceneObject* ScriptRunner::resolve(const script::Target& t, bool required) {
   return o;
 }
 
-Vec2 ScriptRunner::screenPoint(const script::Target& t) {
-  SceneObject* o = resolve(t, true);
+Vec2 ScriptRunner::screenPoint(const script::Target& t) { return screenPointOf(*resolve(t, true)); }
+
+Vec2 ScriptRunner::screenPointOf(const SceneObject& o) {
   Camera* cam = engine_.mainCamera();
   if (!cam) throw Failed{"a camera in the scene, found none"};
-  return cam->worldToScreenPoint(o->position()).xy();
+  return cam->worldToScreenPoint(o.position()).xy();
+}
+
+void ScriptRunner::clickAt(Vec2 p) {
+  pointer_ = p;
+  pointerDown(p);
+  step();
+  engine_.input().pointerUp(p);
+  step();
 }
 
 bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
@@ -182,6 +192,12 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
       found = on ? "the consent form shown" : "no consent form";
       return on;
     }
+    case K::ParentGateShown: {
+      ParentGateProbe* gate = engine_.findObjectOfType<ParentGateProbe>();
+      bool on = gate && gate->gateShown();
+      found = on ? "the parental gate shown" : "no parental gate";
+      return on;
+    }
     case K::Log:
       found = logs_.count(p.text) ? "it" : "no such log line";
       return logs_.count(p.text) > 0;
@@ -214,15 +230,9 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           }
           break;
         }
-        case K::Click: {
-          Vec2 p = screenPoint(c.a);
-          pointer_ = p;
-          pointerDown(p);
-          step();
-          engine_.input().pointerUp(p);
-          step();
+        case K::Click:
+          clickAt(screenPoint(c.a));
           break;
-        }
         case K::Press: {
           pointer_ = screenPoint(c.a);
           pointerDown(pointer_);
@@ -305,6 +315,21 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
                        : c.file == "no-consent" ? consent::ConsentService::Answer::NoConsent
                                                 : consent::ConsentService::Answer::Dismiss);
           step();
+          break;
+        }
+        case K::ParentGate: {
+          ParentGateProbe* gate = engine_.findObjectOfType<ParentGateProbe>();
+          if (!gate || !gate->gateShown()) fail(c, "the parental gate on screen", "none");
+          GateAnswer a = c.file == "pass"   ? GateAnswer::Right
+                         : c.file == "fail" ? GateAnswer::Wrong
+                                            : GateAnswer::Close;
+          // Held as references: a press may change what the gate shows.
+          std::vector<Ref<SceneObject>> presses;
+          for (SceneObject* o : gate->gatePresses(a)) presses.emplace_back(o);
+          for (auto& o : presses) {
+            if (!o) fail(c, "the parental gate's buttons", "one gone during the answer");
+            clickAt(screenPointOf(*o));
+          }
           break;
         }
         case K::Clock: {

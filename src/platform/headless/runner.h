@@ -40,6 +40,9 @@ class ScriptRunner {
   void steps(double seconds);
   SceneObject* resolve(const script::Target& t, bool required);
   Vec2 screenPoint(const script::Target& t);
+  Vec2 screenPointOf(const SceneObject& o);
+  // A press and a release at p, a frame each.
+  void clickAt(Vec2 p);
   bool holds(const script::Predicate& p, std::string& found);
   [[noreturn]] void fail(const script::Command& c, const std::string& expected, const std::string& found);
 

@@ -165,6 +165,8 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
     p->text = lx.quoted();
   } else if (w == "consent-form-shown") {
     p->kind = K::ConsentFormShown;
+  } else if (w == "parent-gate-shown") {
+    p->kind = K::ParentGateShown;
   } else if (w == "pref") {
     p->kind = K::Pref;
     p->text = lx.quoted();
@@ -285,6 +287,11 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
       c.file = lx.word();
       if (c.file != "consent" && c.file != "no-consent" && c.file != "dismiss")
         lx.fail("expected \"consent-form consent\", \"consent-form no-consent\" or \"consent-form dismiss\"");
+    } else if (w == "parent-gate") {
+      c.kind = K::ParentGate;
+      c.file = lx.word();
+      if (c.file != "pass" && c.file != "fail" && c.file != "close")
+        lx.fail("expected \"parent-gate pass\", \"parent-gate fail\" or \"parent-gate close\"");
     } else if (w == "clock") {
       c.kind = K::Clock;
       lx.expectWord("forward");

@@ -10,6 +10,10 @@
 //   close-ad                    presses the close button of the full-screen ad on screen
 //   consent-form consent | consent-form no-consent | consent-form dismiss
 //                               answers the consent form on screen, or closes it
+//   parent-gate pass | parent-gate fail | parent-gate close
+//                               answers the parental gate on screen rightly or
+//                               wrongly, or closes it, by pressing its own
+//                               buttons (a click each) as a grown-up would
 //   clock forward S             the device is away for S seconds: its wall clock
 //                               moves on while no frame runs
 // While a full-screen ad or the consent form covers the game, presses do not
@@ -23,7 +27,8 @@
 //   ad-calls "layer" "op" == N (the same for the controller or network layer) |
 //   ad-shown "format" (the full-screen ad on screen: interstitial, rewarded,
 //     rewarded_interstitial or app_open) | banner-shown "unit" (a banner of that
-//     ad unit shows an ad) | consent-form-shown | not PRED
+//     ad unit shows an ad) | consent-form-shown | parent-gate-shown (the
+//     parental gate asks its question) | not PRED
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,6 +65,7 @@ struct Predicate {
     AdShown,
     BannerShown,
     ConsentFormShown,
+    ParentGateShown,
     Not
   } kind;
   Target target;
@@ -87,6 +93,7 @@ struct Command {
     SetPref,
     CloseAd,
     ConsentForm,
+    ParentGate,
     Clock
   } kind;
   int line = 0;
@@ -95,7 +102,7 @@ struct Command {
   Target a, b;
   std::shared_ptr<Predicate> pred;
   bool focused = false;
-  std::string file;   // screenshot file; the consent-form answer
+  std::string file;   // screenshot file; the consent-form or parent-gate answer
   std::string key;    // set-pref key
   std::string value;  // set-pref value as written
   bool valueIsString = false;

@@ -1,0 +1,200 @@
+#include "frame/parents_corner.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "ads/ad_policy.h"
+#include "ads/ads_calling.h"
+#include "ads/gdpr.h"
+#include "frame/parent_gate.h"
+#include "frame/setting_popup.h"
+#include "frame/sound_settings.h"
+#include "sound/sound_manager.h"
+
+namespace tc {
+
+namespace ss = sound_settings;
+
+namespace {
+
+constexpr size_t kLineWidth = 50;  // characters of the corner's small text per line
+
+void click() {
+  if (SoundManager* s = SoundManager::instance) s->PlayEffect(s->buttonClick);
+}
+
+void showSprite(Button& b, const Sprite* s) {
+  if (auto* img = b.object().get<Image>()) img->sprite = s;
+}
+
+// "3 minutes", "1 minute", "45 seconds"
+std::string playTime(double seconds) {
+  long s = std::lround(seconds);
+  if (s >= 60 && s % 60 == 0) return std::to_string(s / 60) + (s == 60 ? " minute" : " minutes");
+  return std::to_string(s) + (s == 1 ? " second" : " seconds");
+}
+
+}  // namespace
+
+SettingPopup& ParentsCorner::settings() const {
+  auto* s = object().get<SettingPopup>();
+  if (!s) throw MissingReference("the parents' corner sits beside a SettingPopup");
+  return *s;
+}
+
+void ParentsCorner::start() {
+  openButton->addListener([this] { openCorner(); });
+  closeButton->addListener([this] { closeCorner(); });
+  musicSwitch->addListener([this] { MusicSwitch(); });
+  soundSwitch->addListener([this] { SoundSwitch(); });
+  privacyButton->addListener([this] { PrivacyChoice(); });
+  for (size_t k = 0; k < musicSteps.size(); ++k)
+    if (auto* b = musicSteps[k]->object().get<Button>()) b->addListener([this, k] { MusicStep(static_cast<int>(k)); });
+  for (size_t k = 0; k < soundSteps.size(); ++k)
+    if (auto* b = soundSteps[k]->object().get<Button>()) b->addListener([this, k] { SoundStep(static_cast<int>(k)); });
+}
+
+bool ParentsCorner::isOpen() const { return corner && corner->activeSelf(); }
+
+// The settings panel's big banner would cover the gate and the corner: it
+// goes while they show and comes back with the panel.
+void ParentsCorner::openCorner() {
+  if (isOpen()) return;
+  click();
+  ads::hide_bigBanner();
+  ParentGate::ask(
+      *this, [this] { showCorner(); }, [] { ads::bigBanner_bottomLeft(); });
+}
+
+void ParentsCorner::showCorner() {
+  corner->setActive(true);
+  adsText->text = adsChoiceText();
+  refresh();
+  showPrivacy(ads::privacyOptionsAvailable() ? "Shows the consent form again, to change your choice."
+                                             : "No consent is asked where you are.");
+}
+
+void ParentsCorner::closeCorner() {
+  if (!isOpen()) return;
+  click();
+  corner->setActive(false);
+  ads::bigBanner_bottomLeft();
+}
+
+void ParentsCorner::MusicStep(int k) {
+  ss::chooseMusicLevel(static_cast<float>(k + 1) / kSteps);
+  click();
+  settings().showSwitches();
+  refresh();
+}
+
+void ParentsCorner::SoundStep(int k) {
+  ss::chooseEffectsLevel(static_cast<float>(k + 1) / kSteps);
+  click();  // heard at the new volume
+  settings().showSwitches();
+  refresh();
+}
+
+void ParentsCorner::MusicSwitch() {
+  settings().VolumeBtn();
+  refresh();
+}
+
+void ParentsCorner::SoundSwitch() {
+  settings().MusicBtn();
+  refresh();
+}
+
+void ParentsCorner::PrivacyChoice() {
+  click();
+  if (!ads::privacyOptionsAvailable()) {
+    showPrivacy("No consent is asked where you are.");
+    return;
+  }
+  ads::showPrivacyOptions(*this, [this](std::optional<std::string> error) {
+    showPrivacy(error ? "The consent form cannot be shown now." : "Your choice is saved on this device.");
+  });
+}
+
+void ParentsCorner::showPrivacy(const std::string& note) {
+  privacyButton->interactable = ads::privacyOptionsAvailable();
+  privacyNote->text = note;
+}
+
+void ParentsCorner::refresh() {
+  SettingPopup& s = settings();
+  showSprite(*musicSwitch, ss::musicOn() ? s.MusicOn : s.MusicOff);
+  showSprite(*soundSwitch, ss::effectsOn() ? s.SoundOn : s.SoundOff);
+  auto light = [this](std::vector<Ref<Image>>& steps, bool on, float level) {
+    long lit = on ? std::lround(level * kSteps) : 0;
+    for (size_t k = 0; k < steps.size(); ++k) steps[k]->sprite = static_cast<long>(k) < lit ? stepOn : stepOff;
+  };
+  light(musicSteps, ss::musicOn(), ss::musicLevel());
+  light(soundSteps, ss::effectsOn(), ss::effectsLevel());
+}
+
+std::string ParentsCorner::adsChoiceText() {
+  const AdPolicy& p = adPolicy();
+  std::string t = "Ads come from our ad network, which picks one for each request. ";
+  if (p.tagForChildDirectedTreatment || p.nonPersonalizedAds) {
+    t += "Every request is marked as ";
+    t += p.tagForChildDirectedTreatment && p.nonPersonalizedAds ? "child-directed and asks for non-personalised ads. "
+         : p.tagForChildDirectedTreatment                       ? "child-directed. "
+                                                                : "asking for non-personalised ads. ";
+  } else {
+    t += "Where consent is asked, ads are personalised only if you agreed. ";
+  }
+  if (p.tagForUnderAgeOfConsent) t += "The player is marked as under the age of consent. ";
+  t += p.appOpenAd ? "An ad may show when the game opens. " : "No ad shows when the game opens. ";
+  t += p.bannersInKitchens ? "Banners show in the menus, loading screens and kitchens. "
+                           : "Banners show in the menus and loading screens, never over a kitchen. ";
+  t += "Full-screen ads come at loading screens and some steps of a recipe";
+  if (p.fullScreenQuietStart > 0 && p.fullScreenInterval > 0)
+    t += ": none in the first " + playTime(p.fullScreenQuietStart) + " of play, then at most one every " +
+         playTime(p.fullScreenInterval) + ".";
+  else if (p.fullScreenQuietStart > 0)
+    t += ", none in the first " + playTime(p.fullScreenQuietStart) + " of play.";
+  else if (p.fullScreenInterval > 0)
+    t += ", at most one every " + playTime(p.fullScreenInterval) + " of play.";
+  else
+    t += ".";
+  return wrap(t, kLineWidth);
+}
+
+std::string ParentsCorner::wrap(const std::string& text, size_t width) {
+  std::istringstream words(text);
+  std::string out, line, w;
+  while (words >> w) {
+    if (!line.empty() && line.size() + 1 + w.size() > width) {
+      out += (out.empty() ? "" : "\n") + line;
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + w;
+  }
+  if (!line.empty()) out += (out.empty() ? "" : "\n") + line;
+  return out;
+}
+
+void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
+  c.field("openButton", &ParentsCorner::openButton)
+      .field("corner", &ParentsCorner::corner)
+      .field("closeButton", &ParentsCorner::closeButton)
+      .field("musicSwitch", &ParentsCorner::musicSwitch)
+      .field("soundSwitch", &ParentsCorner::soundSwitch)
+      .field("musicSteps", &ParentsCorner::musicSteps)
+      .field("soundSteps", &ParentsCorner::soundSteps)
+      .field("stepOn", &ParentsCorner::stepOn)
+      .field("stepOff", &ParentsCorner::stepOff)
+      .field("privacyButton", &ParentsCorner::privacyButton)
+      .field("privacyNote", &ParentsCorner::privacyNote)
+      .field("adsText", &ParentsCorner::adsText);
+  c.method("openCorner", &ParentsCorner::openCorner)
+      .method("closeCorner", &ParentsCorner::closeCorner)
+      .method("MusicStep", &ParentsCorner::MusicStep)
+      .method("SoundStep", &ParentsCorner::SoundStep)
+      .method("MusicSwitch", &ParentsCorner::MusicSwitch)
+      .method("SoundSwitch", &ParentsCorner::SoundSwitch)
+      .method("PrivacyChoice", &ParentsCorner::PrivacyChoice);
+}
+
+}  // namespace tc

@@ -1,0 +1,57 @@
+#pragma once
+// The parents' corner, reached from the settings panel past the parental gate:
+// a volume for the music and one for effects and voices (their switches are
+// the settings panel's two buttons, kept in step with them), the privacy choice
+// (the consent form shown again), and a short text on what the game collects
+// and how its ads are chosen under the ad policy in force.
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/ui.h"
+
+namespace tc {
+
+class SettingPopup;
+
+class ParentsCorner : public Behaviour {
+ public:
+  static constexpr int kSteps = 5;  // volume steps: step k sets (k + 1) / 5
+
+  Ref<Button> openButton;  // on the settings panel
+  Ref<SceneObject> corner;
+  Ref<Button> closeButton;
+  Ref<Button> musicSwitch;
+  Ref<Button> soundSwitch;
+  std::vector<Ref<Image>> musicSteps;
+  std::vector<Ref<Image>> soundSteps;
+  const Sprite* stepOn = nullptr;
+  const Sprite* stepOff = nullptr;
+  Ref<Button> privacyButton;
+  Ref<Text> privacyNote;
+  Ref<Text> adsText;  // written from the ad policy when the corner opens
+
+  void start() override;
+  void openCorner();
+  void closeCorner();
+  void MusicStep(int k);
+  void SoundStep(int k);
+  void MusicSwitch();
+  void SoundSwitch();
+  void PrivacyChoice();
+
+  bool isOpen() const;
+  // How ads are chosen under the policy in force, in lines for the corner.
+  static std::string adsChoiceText();
+  // Breaks text into lines of at most width characters, at spaces.
+  static std::string wrap(const std::string& text, size_t width);
+  static void bind(ClassBuilder<ParentsCorner>& c);
+
+ private:
+  SettingPopup& settings() const;
+  void showCorner();
+  void refresh();
+  void showPrivacy(const std::string& note);
+};
+
+}  // namespace tc
