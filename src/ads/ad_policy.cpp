@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "platform/ads/ad_network.h"
@@ -143,6 +144,9 @@ AdPolicy loadAdPolicy(const std::string& choice) {
     if (!named(n, p)) bad(file, "policy", "\"standard\" or \"family\"", cfg["policy"]);
   } else if (!named(choice, p)) {
     // A policy file of the publisher's.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(choice, ec))
+      throw DataError(choice + ": no such policy file (the choice is standard, family or a policy file)");
     json j = Assets::readJson(choice);
     if (!j.is_object()) bad(choice, "(the file)", "an object", j);
     onlyKeys(j,

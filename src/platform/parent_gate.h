@@ -17,7 +17,8 @@ class ParentGateProbe {
   // The question is on screen and takes presses.
   virtual bool gateShown() const = 0;
   // The objects to press, in order, to give the right answer, a wrong one, or
-  // to close the gate; empty while it is not shown.
+  // to close the gate; empty while it is not shown, and for an answer while
+  // it asks no question.
   virtual std::vector<SceneObject*> gatePresses(GateAnswer answer) const = 0;
 };
 

@@ -325,3 +325,60 @@ TEST_F(AdsLayerTest, TheConsentRequestTakesItsSettingsFromTheConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the privacy choice of the parents' corner ---------------------------------------
+
+struct PrivacyCase {
+  const char* what;
+  json consent;
+  bool available;     // the corner offers the choice
+  const char* error;  // "" when the form shows
+};
+void PrintTo(const PrivacyCase& c, std::ostream* os) { *os << c.what; }
+
+class PrivacyOptionsTest : public AdsTest, public ::testing::WithParamInterface<PrivacyCase> {};
+
+TEST_P(PrivacyOptionsTest, TheFormShowsAgainWhereConsentAppliesAndAnErrorSaysWhyNot) {
+  startAds({{"consent", GetParam().consent}});
+  auto made = load(json::array({{{"name", "gdpr"}, {"Larkspurmint_GDPR", json::object()}}}));
+  tick(30);  // the update, and the flow's own form where consent is required
+  if (tc::adOverlayConsentFormShown()) {
+    tc::consent::ConsentService::current()->answer(tc::consent::ConsentService::Answer::Consent);
+    tick(30);
+  }
+  ASSERT_FALSE(tc::adOverlayConsentFormShown());
+  EXPECT_EQ(tc::ads::privacyOptionsAvailable(), GetParam().available);
+  std::optional<std::optional<std::string>> done;
+  tc::ads::showPrivacyOptions(*made[0]->get<tc::Larkspurmint_GDPR>(), [&](std::optional<std::string> e) { done = e; });
+  tick(30);
+  if (*GetParam().error) {
+    ASSERT_TRUE(done.has_value());
+    EXPECT_EQ(done->value_or(""), GetParam().error);
+    EXPECT_FALSE(tc::adOverlayConsentFormShown());
+    return;
+  }
+  EXPECT_FALSE(done.has_value());
+  ASSERT_TRUE(tc::adOverlayConsentFormShown());
+  tc::consent::ConsentService::current()->answer(tc::consent::ConsentService::Answer::NoConsent);
+  tick(2);
+  ASSERT_TRUE(done.has_value());
+  EXPECT_FALSE(done->has_value());
+  EXPECT_EQ(tc::consent::ConsentService::current()->storedAnswer(), "no_consent");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Privacy, PrivacyOptionsTest,
+    ::testing::Values(PrivacyCase{"consent asked", {{"status", "required"}, {"latency", 0.1}}, true, ""},
+                      PrivacyCase{"not asked here",
+                                  {{"status", "not_required"}, {"form_available", false}, {"latency", 0.1}},
+                                  false,
+                                  "No privacy options form is available."},
+                      PrivacyCase{
+                          "form does not load",
+                          {{"status", "obtained"}, {"form_available", true}, {"form_load", "error"}, {"latency", 0.1}},
+                          true,
+                          "The privacy options form could not be loaded: internal error."}));
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include "crosspromo/load_cp.h"
 #include "frame/parent_gate.h"
 #include "platform/app_services.h"
+#include "platform/headless/runner.h"
+#include "platform/headless/script.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "web_test_support.h"
@@ -431,6 +433,41 @@ TEST_F(CrossPromoTest, TheGamesTemplatesAndConfigWireTheMenuTiles) {
   ASSERT_EQ(engine->app().openedUrls().size(), 1u);
   EXPECT_EQ(engine->app().openedUrls()[0], "https://games.example/1");
   EXPECT_TRUE(errors.empty());
+}
+
+// The menu's tiles as a player meets them, pressed through the real input path
+// by a script: a tile leaves the game, so only a grown-up's right answer opens
+// it, and then exactly its one link.
+TEST_F(CrossPromoTest, AMenuTileOpensNothingUntilTheGateIsPassed) {
+  writeConfig("crosspromo", {{"isAdBackendCall", false}, {"_links", threeGames()}});
+  startEngine();
+  load({{{"use", "crosspromo_manager"}}});
+  engine->loadSceneNow("MainMenu");
+  ASSERT_TRUE(pumpUntil([&] {
+    return pictureButton("tile_1")->interactable && pictureButton("tile_2")->interactable && !entry(2).Link.empty();
+  }));
+  tc::ScriptRunner runner(*engine, "tiles.tcs");
+  auto script = tc::script::parse(R"(
+click "tile_1"/picture
+expect parent-gate-shown
+expect timescale == 0
+parent-gate close
+expect not parent-gate-shown
+click "tile_1"/picture
+parent-gate fail
+expect parent-gate-shown
+parent-gate pass
+expect not parent-gate-shown
+expect log "opened link 1: https://games.example/1"
+click "tile_2"/picture
+parent-gate pass
+expect log "opened link 2: https://games.example/2"
+expect scene "MainMenu"
+)",
+                                  "tiles.tcs");
+  ASSERT_EQ(runner.run(script), 0) << runner.failure();
+  EXPECT_EQ(engine->app().openedUrls(),
+            (std::vector<std::string>{"https://games.example/1", "https://games.example/2"}));
 }
 
 TEST_F(CrossPromoTest, ASecondManagerRemovesItselfAndTheFirstOneLivesOn) {

@@ -326,6 +326,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           // Held as references: a press may change what the gate shows.
           std::vector<Ref<SceneObject>> presses;
           for (SceneObject* o : gate->gatePresses(a)) presses.emplace_back(o);
+          if (presses.empty()) fail(c, "a question on the parental gate", "none to answer (it rests)");
           for (auto& o : presses) {
             if (!o) fail(c, "the parental gate's buttons", "one gone during the answer");
             clickAt(screenPointOf(*o));

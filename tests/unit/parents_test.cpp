@@ -1,0 +1,251 @@
+// For parents: the parental gate (its question, its count of wrong answers and
+// its rest, the pause it makes and undoes, callbacks that die with their owner)
+// and the parents' corner's volumes beside the settings panel's switches.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "ads/ad_policy.h"
+#include "app/game_types.h"
+#include "frame/game_manager.h"
+#include "frame/parent_gate.h"
+#include "frame/parents_corner.h"
+#include "frame/setting_popup.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "sound/sound_manager.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+constexpr double kFrame = 1.0 / 60.0;
+
+class ParentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tc::registerAllTypes();
+    dir = (std::filesystem::temp_directory_path() /
+           ("tc-parents-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+              .string();
+    std::filesystem::create_directories(dir);
+    start();
+  }
+  void TearDown() override {
+    engine.reset();
+    tc::GameManager::Instance().ForUI = false;
+    std::filesystem::remove_all(dir);
+  }
+  void start() {
+    engine.reset();
+    engine = std::make_unique<tc::Engine>(tc::EngineConfig{TC_BUILD_ASSETS_DIR, dir, true, 1});
+  }
+  void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) engine->tick(kFrame);
+  }
+  // Something that leaves the game, with a count of how often it was taken.
+  tc::Component& way() {
+    auto made =
+        engine->addSceneData("test", json{{"objects", json::array({{{"name", "way"}, {"Text", json::object()}}})}});
+    return *made[0]->get<tc::Text>();
+  }
+  void ask(tc::Component& owner) {
+    tc::ParentGate::ask(
+        owner, [this] { ++passed; }, [this] { ++declined; });
+  }
+  tc::ParentGate& gate() { return tc::ParentGate::get(); }
+  void answer(const std::string& digits) {
+    for (char d : digits) gate().Key(d - '0');
+  }
+  std::string wrong() {
+    std::string w = gate().answer();
+    w[3] = static_cast<char>('0' + (w[3] - '0' + 1) % 10);
+    return w;
+  }
+
+  std::string dir;
+  static inline int counter = 0;
+  std::unique_ptr<tc::Engine> engine;
+  int passed = 0, declined = 0;
+};
+
+TEST_F(ParentsTest, TheNumberIsAskedInWordsAndIsNewAfterEachWrongAnswer) {
+  EXPECT_EQ(tc::ParentGate::inWords("7251"), "seven, two, five, one");
+  EXPECT_EQ(tc::ParentGate::inWords("0009"), "zero, zero, zero, nine");
+  ask(way());
+  ASSERT_TRUE(gate().shown());
+  std::string first = gate().answer();
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_NE(gate().question->text.find(tc::ParentGate::inWords(first)), std::string::npos) << gate().question->text;
+  answer(wrong());
+  EXPECT_TRUE(gate().shown());
+  EXPECT_NE(gate().answer(), first);
+  EXPECT_NE(gate().question->text.find(tc::ParentGate::inWords(gate().answer())), std::string::npos);
+  // A digit taken back and typed again: only four digits make an answer.
+  gate().Key(gate().answer()[0] == '0' ? 1 : 0);
+  gate().Erase();
+  answer(gate().answer());
+  EXPECT_FALSE(gate().shown());
+  EXPECT_EQ(passed, 1);
+  EXPECT_EQ(declined, 0);
+}
+
+TEST_F(ParentsTest, ThreeWrongAnswersInARowCloseTheGateAcrossOpeningsAndItRests) {
+  tc::Component& owner = way();
+  ask(owner);
+  answer(wrong());
+  gate().Close();  // closing does not start the count again
+  EXPECT_EQ(declined, 1);
+  ask(owner);
+  answer(wrong());
+  answer(wrong());
+  EXPECT_FALSE(gate().shown());
+  EXPECT_EQ(declined, 2);
+  EXPECT_TRUE(gate().resting());
+  // Asked again during the rest: it shows, with no number and no keys to press.
+  ask(owner);
+  EXPECT_TRUE(gate().shown());
+  EXPECT_FALSE(gate().keypad->interactable);
+  EXPECT_TRUE(gate().gatePresses(tc::GateAnswer::Right).empty());
+  answer("0000");
+  EXPECT_TRUE(gate().shown());
+  tick(static_cast<int>(gate().restAfterWrongAnswers / kFrame) + 1);
+  EXPECT_FALSE(gate().resting());
+  EXPECT_TRUE(gate().keypad->interactable);
+  answer(gate().answer());
+  EXPECT_EQ(passed, 1);
+}
+
+TEST_F(ParentsTest, TheGatePausesTheGameAndPutsBackWhatItFound) {
+  engine->addSceneData("test", json{{"objects", json::array({{{"use", "sound_service"}}})}});
+  tc::SoundManager& sm = *tc::SoundManager::instance;
+  sm.loopSource->setVolume(0.7f);
+  engine->setTimeScale(0.8f);  // a kitchen's speed
+  ask(way());
+  EXPECT_FLOAT_EQ(engine->time().timeScale, 0);
+  EXPECT_TRUE(tc::GameManager::Instance().ForUI);
+  EXPECT_FLOAT_EQ(sm.loopSource->volume, 0);
+  gate().Close();
+  EXPECT_FLOAT_EQ(engine->time().timeScale, 0.8f);
+  EXPECT_FALSE(tc::GameManager::Instance().ForUI);
+  EXPECT_FLOAT_EQ(sm.loopSource->volume, 0.7f);
+}
+
+TEST_F(ParentsTest, AWayOutWhoseOwnerIsGoneIsNotTakenAndTheGateGoesOnWorking) {
+  tc::Component& owner = way();
+  ask(owner);
+  ask(way());  // a second request while it asks: the first one stands
+  engine->destroy(&owner.object());
+  tick();
+  answer(gate().answer());
+  EXPECT_FALSE(gate().shown());
+  EXPECT_EQ(passed, 0);
+  EXPECT_FLOAT_EQ(engine->time().timeScale, 1);
+  // The gate outlives a scene change and serves the next scene.
+  engine->loadSceneNow("MainMenu");
+  ask(way());
+  answer(gate().answer());
+  EXPECT_EQ(passed, 1);
+  EXPECT_EQ(engine->findObjectsOfType<tc::ParentGate>(true).size(), 1u);
+}
+
+class CornerTest : public ParentsTest {
+ protected:
+  void SetUp() override {
+    ParentsTest::SetUp();
+    menu();
+  }
+  void menu() {
+    engine->loadSceneNow("MainMenu");
+    tick();
+    popup = engine->findObjectOfType<tc::SettingPopup>();
+    corner = engine->findObjectOfType<tc::ParentsCorner>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(corner, nullptr);
+  }
+  float music() { return engine->find("BgSound")->get<tc::AudioSource>()->volume; }
+  float effects() { return tc::SoundManager::instance->effectSource->volume; }
+  const tc::Sprite* spriteOf(tc::Button& b) { return b.object().get<tc::Image>()->sprite; }
+  tc::SettingPopup* popup = nullptr;
+  tc::ParentsCorner* corner = nullptr;
+};
+
+TEST_F(CornerTest, VolumesAndSwitchesNeverLoseEachOthersValuesAcrossARestart) {
+  corner->MusicStep(2);
+  EXPECT_FLOAT_EQ(engine->prefs().getFloat("Music"), 0.6f);
+  EXPECT_FLOAT_EQ(music(), 0.8f * 0.6f);
+  corner->SoundStep(0);
+  EXPECT_FLOAT_EQ(engine->prefs().getFloat("Sound"), 0.2f);
+  EXPECT_FLOAT_EQ(effects(), 0.2f);
+  popup->VolumeBtn();  // music off on the settings panel
+  popup->MusicBtn();   // effects off
+  EXPECT_FLOAT_EQ(music(), 0);
+  EXPECT_FLOAT_EQ(effects(), 0);
+  EXPECT_FLOAT_EQ(engine->prefs().getFloat("Music"), 0.6f);
+  EXPECT_EQ(engine->prefs().getInt("Music"), 0);
+
+  start();  // the player quits and comes back
+  menu();
+  EXPECT_FLOAT_EQ(music(), 0);
+  EXPECT_FLOAT_EQ(effects(), 0);
+  EXPECT_EQ(spriteOf(*popup->MusicButton), popup->MusicOff);
+  popup->VolumeBtn();
+  popup->MusicBtn();
+  EXPECT_FLOAT_EQ(music(), 0.8f * 0.6f);
+  EXPECT_FLOAT_EQ(effects(), 0.2f);
+  // The loop source too, once the panel lets the game run again.
+  popup->settingPanelOpen();
+  popup->settingPanelClose();
+  EXPECT_FLOAT_EQ(tc::SoundManager::instance->loopSource->volume, 0.2f);
+}
+
+TEST_F(CornerTest, ChoosingAVolumeTurnsItsSwitchOnAndBothPanelsShowTheSame) {
+  popup->VolumeBtn();
+  EXPECT_EQ(engine->prefs().getInt("Volume"), 0);
+  corner->MusicStep(4);
+  EXPECT_EQ(engine->prefs().getInt("Volume"), 1);
+  EXPECT_FLOAT_EQ(music(), 0.8f);
+  EXPECT_EQ(spriteOf(*popup->MusicButton), popup->MusicOn);
+  EXPECT_EQ(spriteOf(*corner->musicSwitch), popup->MusicOn);
+  corner->SoundSwitch();
+  EXPECT_EQ(spriteOf(*popup->SoundButton), popup->SoundOff);
+  EXPECT_EQ(spriteOf(*corner->soundSwitch), popup->SoundOff);
+  // Off: the steps are dark, the volume is kept.
+  for (auto& step : corner->soundSteps) EXPECT_EQ(step->sprite, corner->stepOff);
+  corner->SoundSwitch();
+  for (auto& step : corner->soundSteps) EXPECT_EQ(step->sprite, corner->stepOn);
+}
+
+TEST(ParentsCornerText, HowAdsAreChosenFollowsThePolicyInLinesThatFit) {
+  EXPECT_EQ(tc::ParentsCorner::wrap("one two three four", 9), "one two\nthree\nfour");
+  tc::AdPolicy saved = tc::adPolicy();
+  tc::applyAdPolicy(tc::AdPolicy::family(180, 300));
+  std::string family = tc::ParentsCorner::adsChoiceText();
+  tc::applyAdPolicy(tc::AdPolicy::standard());
+  std::string standard = tc::ParentsCorner::adsChoiceText();
+  tc::applyAdPolicy(saved);
+  auto flat = [](std::string s) {
+    for (char& c : s)
+      if (c == '\n') c = ' ';
+    return s;
+  };
+  EXPECT_NE(flat(family).find("none in the first 3 minutes of play, then at most one every 5 minutes"),
+            std::string::npos)
+      << family;
+  EXPECT_NE(flat(family).find("child-directed and asks for non-personalised ads"), std::string::npos);
+  EXPECT_NE(flat(family).find("never over a kitchen"), std::string::npos);
+  EXPECT_NE(flat(standard).find("An ad may show when the game opens"), std::string::npos) << standard;
+  for (const std::string& text : {family, standard}) {
+    size_t from = 0;
+    while (from <= text.size()) {
+      size_t end = text.find('\n', from);
+      EXPECT_LE((end == std::string::npos ? text.size() : end) - from, 50u) << text;
+      if (end == std::string::npos) break;
+      from = end + 1;
+    }
+  }
+}
+
+}  // namespace
