@@ -34,6 +34,9 @@ void ParentGate::ask(Component& owner, std::function<void()> onPassed, std::func
 }
 
 void ParentGate::awake() {
+  // On a device the numbers differ from one launch to the next, so none can
+  // be learnt by heart; a headless run follows the run's seed, so it repeats.
+  numbers_.seed(engine().config().headless ? engine().random()() : std::random_device{}());
   panel->setActive(false);
   engine().dontDestroyOnLoad(&object());
 }
@@ -69,10 +72,11 @@ void ParentGate::finish(bool passed) {
 }
 
 void ParentGate::newQuestion(const char* lead) {
+  std::uniform_int_distribution<int> digit(0, 9);
   std::string next;
   do {
     next.clear();
-    for (int i = 0; i < kDigits; ++i) next += static_cast<char>('0' + engine().random()() % 10);
+    for (int i = 0; i < kDigits; ++i) next += static_cast<char>('0' + digit(numbers_));
   } while (next == answer_);
   answer_ = next;
   typed_.clear();

@@ -10,8 +10,8 @@
 //
 // One gate serves the whole run: it is made from its template
 // (prefabs/parent_gate.json) the first time it is asked for and persists.
-#include <array>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,6 +81,7 @@ class ParentGate : public Behaviour, public ParentGateProbe {
   double restUntil_ = -1;  // unscaled seconds
   Ref<Component> owner_;
   std::function<void()> onPassed_, onDeclined_;
+  std::mt19937 numbers_;
   // What the pause changed, to put back as it was.
   float savedTimeScale_ = 1;
   bool savedForUI_ = false;

@@ -17,7 +17,7 @@ namespace ss = sound_settings;
 
 namespace {
 
-constexpr size_t kLineWidth = 50;  // characters of the corner's small text per line
+constexpr size_t kLineWidth = 54;  // characters of the corner's small text per line
 
 void click() {
   if (SoundManager* s = SoundManager::instance) s->PlayEffect(s->buttonClick);
@@ -27,11 +27,12 @@ void showSprite(Button& b, const Sprite* s) {
   if (auto* img = b.object().get<Image>()) img->sprite = s;
 }
 
-// "3 minutes", "1 minute", "45 seconds"
+// "3 minutes", "1 minute", "45 seconds", kept on one line (a no-break space).
 std::string playTime(double seconds) {
+  const std::string nbsp = "\u00a0";
   long s = std::lround(seconds);
-  if (s >= 60 && s % 60 == 0) return std::to_string(s / 60) + (s == 60 ? " minute" : " minutes");
-  return std::to_string(s) + (s == 1 ? " second" : " seconds");
+  if (s >= 60 && s % 60 == 0) return std::to_string(s / 60) + nbsp + (s == 60 ? "minute" : "minutes");
+  return std::to_string(s) + nbsp + (s == 1 ? "second" : "seconds");
 }
 
 }  // namespace
@@ -135,30 +136,26 @@ void ParentsCorner::refresh() {
 
 std::string ParentsCorner::adsChoiceText() {
   const AdPolicy& p = adPolicy();
-  std::string t = "Ads come from our ad network, which picks one for each request. ";
-  if (p.tagForChildDirectedTreatment || p.nonPersonalizedAds) {
-    t += "Every request is marked as ";
-    t += p.tagForChildDirectedTreatment && p.nonPersonalizedAds ? "child-directed and asks for non-personalised ads. "
-         : p.tagForChildDirectedTreatment                       ? "child-directed. "
-                                                                : "asking for non-personalised ads. ";
-  } else {
-    t += "Where consent is asked, ads are personalised only if you agreed. ";
-  }
-  if (p.tagForUnderAgeOfConsent) t += "The player is marked as under the age of consent. ";
-  t += p.appOpenAd ? "An ad may show when the game opens. " : "No ad shows when the game opens. ";
-  t += p.bannersInKitchens ? "Banners show in the menus, loading screens and kitchens. "
-                           : "Banners show in the menus and loading screens, never over a kitchen. ";
-  t += "Full-screen ads come at loading screens and some steps of a recipe";
-  if (p.fullScreenQuietStart > 0 && p.fullScreenInterval > 0)
-    t += ": none in the first " + playTime(p.fullScreenQuietStart) + " of play, then at most one every " +
-         playTime(p.fullScreenInterval) + ".";
-  else if (p.fullScreenQuietStart > 0)
-    t += ", none in the first " + playTime(p.fullScreenQuietStart) + " of play.";
-  else if (p.fullScreenInterval > 0)
-    t += ", at most one every " + playTime(p.fullScreenInterval) + " of play.";
+  std::string t = "Ads come from our ad network. ";
+  if (p.tagForChildDirectedTreatment && p.nonPersonalizedAds)
+    t += "Every request is marked as child-directed and asks for non-personalised ads";
+  else if (p.tagForChildDirectedTreatment)
+    t += "Every request is marked as child-directed";
+  else if (p.nonPersonalizedAds)
+    t += "Every request asks for non-personalised ads";
   else
-    t += ".";
-  return wrap(t, kLineWidth);
+    t += "Where consent is asked, ads are personalised only if you agreed";
+  if (p.tagForUnderAgeOfConsent) t += "; the player is marked as under the age of consent";
+  t += ". ";
+  t += p.appOpenAd ? "An ad may show when the game opens; " : "No ad when the game opens; ";
+  t += p.bannersInKitchens ? "banners in the menus, loading screens and kitchens; "
+                           : "banners in the menus and loading screens, never over a kitchen; ";
+  t += "full-screen ads at loading screens and some steps of a recipe";
+  if (p.fullScreenQuietStart > 0) t += ", none in the first " + playTime(p.fullScreenQuietStart) + " of play";
+  if (p.fullScreenInterval > 0)
+    t += std::string(p.fullScreenQuietStart > 0 ? ", then" : ",") + " at most one every " +
+         playTime(p.fullScreenInterval);
+  return wrap(t + ".", kLineWidth);
 }
 
 std::string ParentsCorner::wrap(const std::string& text, size_t width) {
