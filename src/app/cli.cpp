@@ -31,6 +31,7 @@ std::string usage() {
          "  --screenshot-at S FILE\n"
          "                         write a PNG of the frame after S seconds\n"
          "  --quit-after S         quit after S seconds\n"
+         "  --frame-log FILE       in a window: write one line per frame (start, interval, work, presented, scene)\n"
          "  --seed N               seed for the game's randomness (default 1)\n"
          "  --verbose              echo the debug log to standard error\n"
          "  --ads-profile FILE     how the ad network, consent and analytics services behave\n"
@@ -83,6 +84,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.script)) return false;
     } else if (a == "--trace") {
       if (!value(o.trace)) return false;
+    } else if (a == "--frame-log") {
+      if (!value(o.frameLog)) return false;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--assets") {

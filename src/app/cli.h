@@ -11,6 +11,7 @@ struct Options {
   bool headless = false;
   std::string script;
   std::string trace;
+  std::string frameLog;  // window only: one line per frame, for the benchmarks
   std::string dataDir;
   std::string assetsDir;
   std::string scene;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -24,12 +26,28 @@ struct RootTag {
   double vx = 0, vy = 0, vw = 0, vh = 0;
 };
 
+// The number of attribute `name` in the tag (name="12.5"). Plain scanning: this
+// runs for every picture a frame first shows, and a regex built per call cost
+// a fifth of such a frame.
 bool number(const std::string& tag, const char* name, double& out) {
-  std::smatch m;
-  std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([-0-9.eE+]+)");
-  if (!std::regex_search(tag, m, re)) return false;
-  out = std::atof(m[1].str().c_str());
-  return true;
+  size_t n = std::strlen(name);
+  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    size_t i = at + n;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    size_t j = i;
+    while (j < tag.size() && std::strchr("-0123456789.eE+", tag[j])) ++j;
+    if (j == i) continue;
+    out = std::atof(tag.substr(i, j - i).c_str());
+    return true;
+  }
+  return false;
 }
 
 bool parseRoot(const std::string& svg, RootTag& r) {

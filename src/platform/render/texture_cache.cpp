@@ -54,24 +54,38 @@ SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
     return e.texture;
   }
   int exact = exactSideFor(sprite, w, h);
-  int bucket = bucketFor(static_cast<float>(exact));
-  if (exact != bucket) {
-    // A sprite seen for the first time is most likely at rest: exact at once.
-    bool firstSight = entries_.find(&sprite) == entries_.end();
-    Entry& ex = entry(sprite, -exact);
-    if (ex.lastUsed != frame_ + 1) {  // first ask this frame; lastUsed is one past the frame
-      bool lastFrame = ex.lastUsed != 0 && ex.lastUsed == frame_;
-      ex.steady = lastFrame ? ex.steady + 1 : 1;
-    }
-    if (firstSight) ex.steady = kSteadyFrames;
-    ex.lastUsed = frame_ + 1;
-    if (!ex.texture && ex.steady >= kSteadyFrames) ex.texture = load(sprite, exact);
-    if (ex.texture) return ex.texture;
+  // A sprite seen for the first time is most likely at rest: exact at once.
+  bool firstSight = entries_.find(&sprite) == entries_.end();
+  Entry& ex = entry(sprite, exact);
+  if (ex.lastUsed != frame_ + 1) {  // first ask this frame; lastUsed is one past the frame
+    bool lastFrame = ex.lastUsed != 0 && ex.lastUsed == frame_;
+    ex.steady = lastFrame ? ex.steady + 1 : 1;
   }
-  Entry& e = entry(sprite, bucket);
-  if (!e.texture && e.lastUsed == 0) e.texture = load(sprite, bucket);
-  e.lastUsed = frame_ + 1;
-  return e.texture;
+  if (firstSight) ex.steady = kSteadyFrames;
+  ex.lastUsed = frame_ + 1;
+  if (ex.texture) return ex.texture;
+  if (ex.steady >= kSteadyFrames) {
+    ex.texture = load(sprite, exact);
+    return ex.texture;
+  }
+  // On the move (a scale tween, a shrinking particle): the smallest texture at
+  // least this large serves, drawn a little smaller; a larger one is made with
+  // room to grow, so a pulse or a grow rasterises once rather than every few frames.
+  auto& sizes = entries_[&sprite];
+  Entry* best = nullptr;
+  int bestSide = 0;
+  for (auto& [side, e] : sizes)
+    if (e.texture && side >= exact && side <= exact * kMaxShrink && (!best || side < bestSide)) {
+      best = &e;
+      bestSide = side;
+    }
+  if (!best) {
+    int side = bucketFor(std::min(static_cast<float>(kMaxSide), exact * kGrowRoom));
+    best = &entry(sprite, side);
+    if (!best->texture) best->texture = load(sprite, side);
+  }
+  best->lastUsed = frame_ + 1;
+  return best->texture;
 }
 
 SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {

@@ -1,9 +1,11 @@
 #pragma once
 // Sprite textures for one SDL renderer. An SVG is rasterised at the size it is
-// drawn at, rounded up to a bucket so a scale tween does not rasterise every
-// frame; once a sprite has kept one size for a few frames it gets a texture of
-// exactly that size, so still pictures are sharp. A PNG is loaded once.
-// Textures unused for a while are freed.
+// drawn at. While its size changes (a scale tween, a particle) the smallest
+// texture at least as large is drawn, and a new one is made a quarter larger
+// than asked (rounded up to a bucket), so a tween rasterises about once; once a
+// sprite has kept one size for a few frames it gets a texture of exactly that
+// size, so still pictures are sharp. A PNG is loaded once. Textures unused for
+// a while are freed.
 #include <SDL.h>
 
 #include <memory>
@@ -43,14 +45,16 @@ class TextureCache {
  private:
   static constexpr unsigned kKeepFrames = 180;
   static constexpr int kSteadyFrames = 3;
+  static constexpr float kGrowRoom = 1.25f;
+  static constexpr int kMaxShrink = 4;  // a texture serves down to a quarter of its size
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::string path;  // guards against a freed sprite's address being reused
     unsigned lastUsed = 0;
     int steady = 0;  // consecutive frames this exact size was asked for
   };
-  // Exact sizes are kept under negative keys beside the buckets.
-  Entry& entry(const Sprite& sprite, int key);
+  // Keyed by the longest side; an entry without a texture counts how steadily that size is asked for.
+  Entry& entry(const Sprite& sprite, int side);
   SDL_Texture* load(const Sprite& sprite, int side);
 
   SDL_Renderer* renderer_;

@@ -16,6 +16,10 @@ struct WindowConfig {
   std::optional<double> screenshotAt;
   std::string screenshotFile;
   std::optional<double> quitAfter;
+  // One line per frame: start (s since the window opened), interval since the
+  // previous frame's start, work (events, tick, draw, present) in ms, whether it
+  // presented, and the scene. For bench/scene-change.
+  std::string frameLog;
 };
 
 // Opens the window and runs the game until it is closed; returns the exit status.

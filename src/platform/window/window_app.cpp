@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "platform/ads/overlay.h"
@@ -37,7 +38,9 @@ class WindowApp {
   void handle(const SDL_Event& e);
   bool adsTake(const SDL_Event& e);
   void setFocused(bool on);
-  void frame(double dt);
+  // One engine tick and, when the picture changed, a draw and a present; true when it presented.
+  bool frame(double dt);
+  static double seconds();
   void followSleepSetting();
 
   Engine& engine_;
@@ -52,6 +55,7 @@ class WindowApp {
   double gameTime_ = 0;
   bool shotTaken_ = false;
   int status_ = 0;
+  std::ofstream frameLog_;
 };
 
 WindowApp::~WindowApp() {
@@ -162,7 +166,7 @@ void WindowApp::followSleepSetting() {
     SDL_EnableScreenSaver();
 }
 
-void WindowApp::frame(double dt) {
+bool WindowApp::frame(double dt) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   screen().width = std::max(w, 1);
@@ -183,17 +187,33 @@ void WindowApp::frame(double dt) {
   SDL_RenderPresent(sdl_);
   bool shotDone = !config_.screenshotAt || shotTaken_;
   if (config_.quitAfter && gameTime_ >= *config_.quitAfter && shotDone) running_ = false;
+  return true;
+}
+
+double WindowApp::seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 int WindowApp::run() {
   bool audioInstalled = false;
+  if (!config_.frameLog.empty()) frameLog_.open(config_.frameLog);
+  double opened = seconds(), lastStart = -1;
   while (running_) {
     SDL_Event e;
     if (!focused_ && SDL_WaitEventTimeout(&e, 250)) handle(e);  // in the background: sleep until something happens
+    double start = seconds();
     while (SDL_PollEvent(&e)) handle(e);
     if (!running_) break;
     if (!focused_) continue;
-    frame(std::min(pacer_->beginFrame(), kMaxStep));
+    bool presented = frame(std::min(pacer_->beginFrame(), kMaxStep));
+    if (frameLog_.is_open()) {
+      double end = seconds();
+      char line[160];
+      std::snprintf(line, sizeof line, "%.6f %.3f %.3f %d ", start - opened,
+                    lastStart < 0 ? 0.0 : (start - lastStart) * 1000, (end - start) * 1000, presented ? 1 : 0);
+      frameLog_ << line << engine_.sceneName() << '\n';
+      lastStart = start;
+    }
     // The sound device opens after the first frame is up, so the window shows
     // at once; what the first frames asked for is carried over.
     if (!audioInstalled && running_) {
