@@ -15,6 +15,60 @@ Vec2 pixelSizeOf(const Affine& m, const LocalRect& r) {
   return {m.applyVector({r.x1 - r.x0, 0}).length(), m.applyVector({0, r.y1 - r.y0}).length()};
 }
 
+void DrawList::clear(SDL_Color background) {
+  background_ = background;
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+}
+
+void DrawList::copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color color) {
+  commands_.push_back({tex, false, dst, angle, flip, color, 0, 0, 0, 0});
+}
+
+void DrawList::geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+  commands_.push_back({tex, true, {}, 0, SDL_FLIP_NONE, {}, vertices_.size(), static_cast<size_t>(nv), indices_.size(),
+                       static_cast<size_t>(ni)});
+  vertices_.insert(vertices_.end(), v, v + nv);
+  indices_.insert(indices_.end(), idx, idx + ni);
+}
+
+void DrawList::submit(SDL_Renderer* r) const {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, background_.r, background_.g, background_.b, 255);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  for (const Command& c : commands_) {
+    if (c.geometry) {
+      SDL_RenderGeometry(r, c.tex, vertices_.data() + c.firstVertex, static_cast<int>(c.vertices),
+                         indices_.data() + c.firstIndex, static_cast<int>(c.indices));
+      continue;
+    }
+    SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(c.tex, c.color.a);
+    SDL_RenderCopyExF(r, c.tex, nullptr, &c.dst, c.angle, nullptr, c.flip);
+  }
+}
+
+namespace {
+bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && sameColor(a.color, b.color) &&
+         a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+}  // namespace
+
+bool DrawList::Command::operator==(const Command& o) const {
+  return tex == o.tex && geometry == o.geometry && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+         dst.h == o.dst.h && angle == o.angle && flip == o.flip && sameColor(color, o.color) &&
+         firstVertex == o.firstVertex && vertices == o.vertices && firstIndex == o.firstIndex && indices == o.indices;
+}
+
+bool DrawList::operator==(const DrawList& o) const {
+  return sameColor(background_, o.background_) && commands_ == o.commands_ && indices_ == o.indices_ &&
+         std::equal(vertices_.begin(), vertices_.end(), o.vertices_.begin(), o.vertices_.end(), sameVertex);
+}
+
 namespace {
 
 SDL_Vertex vertex(const Affine& m, Vec2 local, float u, float v, SDL_Color c) {
@@ -23,7 +77,7 @@ SDL_Vertex vertex(const Affine& m, Vec2 local, float u, float v, SDL_Color c) {
 }
 
 // Rotation, mirroring and axis scaling only: what SDL_RenderCopyEx can draw.
-bool copyEx(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, SDL_Color color) {
+bool copyEx(DrawList& r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, SDL_Color color) {
   Vec2 right = m.applyVector({rect.x1 - rect.x0, 0});  // texture x axis, in pixels
   Vec2 down = m.applyVector({0, rect.y0 - rect.y1});   // texture y axis, in pixels
   float w = right.length(), h = down.length();
@@ -42,15 +96,13 @@ bool copyEx(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRect&
     dst = {x0, y0, std::round(dst.x + w) - x0, std::round(dst.y + h) - y0};
     angle = 0;
   }
-  SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(tex, color.a);
-  SDL_RenderCopyExF(r, tex, nullptr, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  r.copy(tex, dst, angle, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE, color);
   return true;
 }
 
 }  // namespace
 
-void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, const UvRect& uv,
+void drawQuad(DrawList& r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, const UvRect& uv,
               SDL_Color color) {
   if (color.a == 0) return;
   if (tex && uv.full() && copyEx(r, tex, m, rect, color)) return;
@@ -59,10 +111,10 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRec
       vertex(m, {rect.x0, rect.y1}, uv.u0, uv.v0, color), vertex(m, {rect.x1, rect.y1}, uv.u1, uv.v0, color),
       vertex(m, {rect.x1, rect.y0}, uv.u1, uv.v1, color), vertex(m, {rect.x0, rect.y0}, uv.u0, uv.v1, color)};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r, tex, v, 4, idx, 6);
+  r.geometry(tex, v, 4, idx, 6);
 }
 
-void drawSweep(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, float fromDeg, float toDeg,
+void drawSweep(DrawList& r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, float fromDeg, float toDeg,
                SDL_Color color) {
   if (color.a == 0 || toDeg <= fromDeg) return;
   // Points on the unit square's edge, then into the rectangle: the corners
@@ -85,7 +137,7 @@ void drawSweep(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const LocalRe
   for (float a : angles) v.push_back(at(edge(a)));
   std::vector<int> idx;
   for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-  SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  r.geometry(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 }  // namespace tc

@@ -1,7 +1,11 @@
 #pragma once
 // Drawing primitives: a textured (or solid) rectangle of local units mapped to
-// pixels by an affine transform, and a pie slice of one for radial fills.
+// pixels by an affine transform, and a pie slice of one for radial fills. They
+// are recorded in a draw list, so a frame can be compared with the one before
+// (a still screen is not drawn again) before it reaches the SDL renderer.
 #include <SDL.h>
+
+#include <vector>
 
 #include "platform/math.h"
 
@@ -21,14 +25,45 @@ struct UvRect {
 // Pixel lengths of the rectangle's sides once mapped: what a texture is rasterised for.
 Vec2 pixelSizeOf(const Affine& localToPixel, const LocalRect& r);
 
+// One frame's SDL calls, in order.
+class DrawList {
+ public:
+  void clear(SDL_Color background);
+  // Issues the calls: clear to the background, then every command.
+  void submit(SDL_Renderer* r) const;
+  bool operator==(const DrawList& o) const;
+  size_t size() const { return commands_.size(); }
+
+  // A texture drawn with SDL_RenderCopyEx.
+  void copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color color);
+  // Triangles (a null texture draws them in their vertices' colours).
+  void geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
+
+ private:
+  struct Command {
+    SDL_Texture* tex;
+    bool geometry;
+    SDL_FRect dst;
+    double angle;
+    SDL_RendererFlip flip;
+    SDL_Color color;
+    size_t firstVertex, vertices, firstIndex, indices;
+    bool operator==(const Command& o) const;
+  };
+  SDL_Color background_{0, 0, 0, 255};
+  std::vector<Command> commands_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
 // Draws the texture's uv part over the rectangle, modulated by color; a null
 // texture draws the rectangle in the colour.
-void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& localToPixel, const LocalRect& rect, const UvRect& uv,
+void drawQuad(DrawList& out, SDL_Texture* tex, const Affine& localToPixel, const LocalRect& rect, const UvRect& uv,
               SDL_Color color);
 
 // Draws the part of the rectangle swept from angle fromDeg to toDeg around its
 // centre (degrees counter-clockwise from the right, on the rectangle taken as a square).
-void drawSweep(SDL_Renderer* r, SDL_Texture* tex, const Affine& localToPixel, const LocalRect& rect, float fromDeg,
+void drawSweep(DrawList& out, SDL_Texture* tex, const Affine& localToPixel, const LocalRect& rect, float fromDeg,
                float toDeg, SDL_Color color);
 
 SDL_Color toSdlColor(const Color& c);

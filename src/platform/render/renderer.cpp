@@ -19,13 +19,24 @@ Renderer::Renderer(SDL_Renderer* renderer, Log* log)
     : renderer_(renderer), textures_(renderer, log), texts_(renderer, log) {}
 
 void Renderer::draw(Engine& engine, int width, int height) {
+  prepare(engine, width, height);
+  submit();
+}
+
+void Renderer::submit() {
+  frame_.submit(renderer_);
+  std::swap(shown_, frame_);
+  shownWidth_ = width_;
+  shownHeight_ = height_;
+  shownTextures_ = textures_.generation() + texts_.generation();
+}
+
+bool Renderer::prepare(Engine& engine, int width, int height) {
   Camera* cam = engine.mainCamera();
   view_ = viewFor(cam, width, height);
-  SDL_Color bg = toSdlColor(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  width_ = width;
+  height_ = height;
+  frame_.clear(toSdlColor(cam ? cam->backgroundColor : Color{0, 0, 0, 1}));
 
   pressed_.clear();
   for (Button* b : engine.findObjectsOfType<Button>())
@@ -54,6 +65,9 @@ void Renderer::draw(Engine& engine, int width, int height) {
   drawAdOverlay(width, height);
   textures_.endFrame();
   texts_.endFrame();
+  // A texture made or freed since may sit at an address the last frame used.
+  return !(frame_ == shown_) || width != shownWidth_ || height != shownHeight_ ||
+         textures_.generation() + texts_.generation() != shownTextures_;
 }
 
 void Renderer::drawAdOverlay(int width, int height) {
@@ -62,14 +76,14 @@ void Renderer::drawAdOverlay(int width, int height) {
   float s = std::min(width / kReferenceWidth, height / kReferenceHeight);
   Affine canvasToPixel{s, 0, 0, -s, width * 0.5f, height * 0.5f};
   for (const AdOverlayBox& b : adOverlay()) {
-    if (b.fill.a > 0) drawQuad(renderer_, nullptr, canvasToPixel, {b.x0, b.y0, b.x1, b.y1}, {}, toSdlColor(b.fill));
+    if (b.fill.a > 0) drawQuad(frame_, nullptr, canvasToPixel, {b.x0, b.y0, b.x1, b.y1}, {}, toSdlColor(b.fill));
     if (b.outlineWidth > 0 && b.outline.a > 0) {
       float w = b.outlineWidth;
       SDL_Color c = toSdlColor(b.outline);
-      drawQuad(renderer_, nullptr, canvasToPixel, {b.x0, b.y1 - w, b.x1, b.y1}, {}, c);
-      drawQuad(renderer_, nullptr, canvasToPixel, {b.x0, b.y0, b.x1, b.y0 + w}, {}, c);
-      drawQuad(renderer_, nullptr, canvasToPixel, {b.x0, b.y0, b.x0 + w, b.y1}, {}, c);
-      drawQuad(renderer_, nullptr, canvasToPixel, {b.x1 - w, b.y0, b.x1, b.y1}, {}, c);
+      drawQuad(frame_, nullptr, canvasToPixel, {b.x0, b.y1 - w, b.x1, b.y1}, {}, c);
+      drawQuad(frame_, nullptr, canvasToPixel, {b.x0, b.y0, b.x1, b.y0 + w}, {}, c);
+      drawQuad(frame_, nullptr, canvasToPixel, {b.x0, b.y0, b.x0 + w, b.y1}, {}, c);
+      drawQuad(frame_, nullptr, canvasToPixel, {b.x1 - w, b.y0, b.x1, b.y1}, {}, c);
     }
     if (b.text.empty() || b.textSize <= 0) continue;
     TextLook look;
@@ -79,7 +93,7 @@ void Renderer::drawAdOverlay(int width, int height) {
     TextTexture tex = texts_.get(b.text, look);
     if (!tex.texture) continue;
     float w = tex.w / s, h = tex.h / s, cx = (b.x0 + b.x1) * 0.5f, cy = (b.y0 + b.y1) * 0.5f;
-    drawQuad(renderer_, tex.texture, canvasToPixel, {cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f}, {},
+    drawQuad(frame_, tex.texture, canvasToPixel, {cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f}, {},
              {255, 255, 255, tc.a});
   }
 }
@@ -101,7 +115,7 @@ void Renderer::drawSprite(const SpriteRenderer& s) {
   Affine m = localToPixel(s.object());
   Vec2 px = pixelSizeOf(m, rect);
   SDL_Texture* tex = textures_.get(*s.sprite, px.x, px.y);
-  if (tex) drawQuad(renderer_, tex, m, rect, {}, toSdlColor(s.color));
+  if (tex) drawQuad(frame_, tex, m, rect, {}, toSdlColor(s.color));
 }
 
 void Renderer::drawImage(const Image& img) {
@@ -157,14 +171,14 @@ void Renderer::drawImage(const Image& img) {
         float from = start[std::clamp(img.fillOrigin, 0, 3)];
         float sweep = 360 * f;
         if (img.fillClockwise)
-          drawSweep(renderer_, tex, m, rect, from - sweep, from, color);
+          drawSweep(frame_, tex, m, rect, from - sweep, from, color);
         else
-          drawSweep(renderer_, tex, m, rect, from, from + sweep, color);
+          drawSweep(frame_, tex, m, rect, from, from + sweep, color);
         return;
       }
     }
   }
-  drawQuad(renderer_, tex, m, rect, uv, color);
+  drawQuad(frame_, tex, m, rect, uv, color);
 }
 
 void Renderer::drawText(const Text& t) {
@@ -188,7 +202,7 @@ void Renderer::drawText(const Text& t) {
   float w = tex.w * unitsPerPx, h = tex.h * unitsPerPx;
   Vec2 box = o.size();
   float x0 = t.align == TextAlign::Left ? -box.x * 0.5f : t.align == TextAlign::Right ? box.x * 0.5f - w : -w * 0.5f;
-  drawQuad(renderer_, tex.texture, m, {x0, -h * 0.5f, x0 + w, h * 0.5f}, {}, color);
+  drawQuad(frame_, tex.texture, m, {x0, -h * 0.5f, x0 + w, h * 0.5f}, {}, color);
 }
 
 void Renderer::drawParticles(const ParticleEffect& p) {
@@ -217,7 +231,7 @@ void Renderer::drawParticles(const ParticleEffect& p) {
       tex = textures_.get(*s, px.x, px.y);
       if (!tex) continue;
     }
-    drawQuad(renderer_, tex, m, rect, {}, color);
+    drawQuad(frame_, tex, m, rect, {}, color);
   }
 }
 

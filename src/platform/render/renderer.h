@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/quad.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture_cache.h"
 #include "platform/render/view.h"
@@ -28,6 +29,11 @@ class Renderer {
   Renderer(SDL_Renderer* renderer, Log* log);
   // Draws over the whole current render target, width x height pixels.
   void draw(Engine& engine, int width, int height);
+  // The two halves of draw, for a window that presents only what changed:
+  // prepare works the frame out (true when it differs from the last one
+  // submitted), submit draws it.
+  bool prepare(Engine& engine, int width, int height);
+  void submit();
   TextureCache& textures() { return textures_; }
 
  private:
@@ -39,6 +45,9 @@ class Renderer {
   void drawAdOverlay(int width, int height);
 
   SDL_Renderer* renderer_;
+  DrawList frame_, shown_;
+  int shownWidth_ = -1, shownHeight_ = -1, width_ = 0, height_ = 0;
+  unsigned shownTextures_ = 0;  // texture generations when shown_ was submitted
   TextureCache textures_;
   TextCache texts_;
   View view_;

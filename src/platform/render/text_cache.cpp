@@ -102,6 +102,7 @@ TextTexture TextCache::get(const std::string& text, const TextLook& look) {
   e.lastUsed = frame_;
   if (SDL_Surface* s = render(text, look)) {
     e.tex.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    ++generation_;
     e.tex.w = s->w;
     e.tex.h = s->h;
     SDL_FreeSurface(s);

@@ -35,6 +35,8 @@ class TextCache {
   // Null texture when there is no font or nothing to draw.
   TextTexture get(const std::string& text, const TextLook& look);
   void endFrame();
+  // Counts the textures made: a new one may take a freed one's address.
+  unsigned generation() const { return generation_; }
   // Outline thickness in pixels for a pixel size.
   static int outlineFor(int pixelSize);
   // The font file used, "" when none was found.
@@ -55,6 +57,7 @@ class TextCache {
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, Entry> entries_;
   unsigned frame_ = 0;
+  unsigned generation_ = 0;
 };
 
 }  // namespace tc

@@ -93,6 +93,7 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
   if (sprite.surface) {
     // A picture made at run time (a download): its pixels are the sprite's own.
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, sprite.surface.get());
+    ++generation_;
     if (tex)
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     else
@@ -115,6 +116,7 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
     surface = IMG_Load(sprite.path.c_str());
   }
   SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  ++generation_;
   if (surface) SDL_FreeSurface(surface);
   if (!tex) {
     failed_[sprite.path] = true;

@@ -32,6 +32,8 @@ class TextureCache {
   SDL_Texture* get(const Sprite& sprite, float w, float h);
   // Call once per frame: frees textures left unused for kKeepFrames frames.
   void endFrame();
+  // Counts the textures made: a new one may take a freed one's address.
+  unsigned generation() const { return generation_; }
   // Longest side, in pixels, an SVG is rasterised at to be drawn this large.
   static int bucketFor(float longestSide);
   // Longest side of an SVG rasterised at exactly the size it is drawn at, w x h pixels.
@@ -63,6 +65,7 @@ class TextureCache {
   std::unordered_map<std::string, bool> failed_;
   std::unordered_map<const Sprite*, std::unordered_map<int, Entry>> entries_;
   unsigned frame_ = 0;
+  unsigned generation_ = 0;
   int rasterisations_ = 0;
 };
 

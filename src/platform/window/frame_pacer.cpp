@@ -13,8 +13,13 @@ double FramePacer::beginFrame() {
   return dt;
 }
 
-void FramePacer::endFrame() {
+void FramePacer::endFrame(bool presented) {
   double spent = now() - frameStart_;
+  if (!presented) {
+    double period = vsync_ ? refresh_ : kFrame;
+    if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
+    return;
+  }
   if (vsync_) {
     // Frames well under the refresh period, again and again: the present does not wait.
     fastFrames_ = spent < 0.7 * refresh_ ? fastFrames_ + 1 : 0;

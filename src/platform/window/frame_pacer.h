@@ -12,8 +12,9 @@ class FramePacer {
   FramePacer(bool vsync, int refreshHz) : vsync_(vsync), refresh_(refreshHz > 0 ? 1.0 / refreshHz : kFrame) {}
   // Seconds since the previous call (0 on the first).
   double beginFrame();
-  // After the present: sleeps the rest of the frame when vsync does not pace us.
-  void endFrame();
+  // After the present: sleeps the rest of the frame when vsync does not pace
+  // us, or when nothing was presented (a still screen waits on no display).
+  void endFrame(bool presented = true);
   bool pacedByVsync() const { return vsync_; }
   // The next frame starts afresh (after a pause nothing should have moved).
   void reset() { frameStart_ = -1; }

@@ -56,6 +56,7 @@ class WindowApp {
   bool shotTaken_ = false;
   int status_ = 0;
   std::ofstream frameLog_;
+  bool mustPresent_ = true;  // the window's content is lost (shown, uncovered, resized): draw whatever changed
 };
 
 WindowApp::~WindowApp() {
@@ -145,6 +146,9 @@ void WindowApp::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocused(false);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocused(true);
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        mustPresent_ = true;
       break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
@@ -174,8 +178,13 @@ bool WindowApp::frame(double dt) {
   followSleepSetting();
   engine_.tick(dt);
   gameTime_ += dt;
-  renderer_->draw(engine_, screen().width, screen().height);
-  if (config_.screenshotAt && !shotTaken_ && gameTime_ >= *config_.screenshotAt) {
+  // A still screen is not drawn again: the last picture stays up and the
+  // frame costs next to nothing.
+  bool changed = renderer_->prepare(engine_, screen().width, screen().height);
+  bool shotDue = config_.screenshotAt && !shotTaken_ && gameTime_ >= *config_.screenshotAt;
+  bool presented = changed || shotDue || mustPresent_;
+  if (presented) renderer_->submit();
+  if (shotDue) {
     shotTaken_ = true;
     std::string error;
     // Read before the present: afterwards the back buffer's content is undefined.
@@ -184,10 +193,11 @@ bool WindowApp::frame(double dt) {
       status_ = 1;
     }
   }
-  SDL_RenderPresent(sdl_);
+  if (presented) SDL_RenderPresent(sdl_);
+  mustPresent_ = false;
   bool shotDone = !config_.screenshotAt || shotTaken_;
   if (config_.quitAfter && gameTime_ >= *config_.quitAfter && shotDone) running_ = false;
-  return true;
+  return presented;
 }
 
 double WindowApp::seconds() {
@@ -220,7 +230,7 @@ int WindowApp::run() {
       audioInstalled = true;
       installAudio();
     }
-    pacer_->endFrame();
+    pacer_->endFrame(presented);
   }
   return status_;
 }
