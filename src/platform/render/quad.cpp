@@ -15,37 +15,64 @@ Vec2 pixelSizeOf(const Affine& m, const LocalRect& r) {
   return {m.applyVector({r.x1 - r.x0, 0}).length(), m.applyVector({0, r.y1 - r.y0}).length()};
 }
 
-void DrawList::clear(SDL_Color background) {
+void DrawList::clear(SDL_Color background, int width, int height) {
   background_ = background;
+  width_ = width;
+  height_ = height;
   commands_.clear();
   vertices_.clear();
   indices_.clear();
 }
 
-void DrawList::copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color color) {
-  commands_.push_back({tex, false, dst, angle, flip, color, 0, 0, 0, 0});
+void DrawList::copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color color,
+                    bool opaque) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  // Filtering a picture shown at its own size changes nothing but costs every pixel.
+  bool oneToOne = angle == 0 && dst.w == tw && dst.h == th && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+  commands_.push_back({tex, false, dst, angle, flip, color, opaque && color.a == 255, oneToOne, 0, 0, 0, 0});
+}
+
+bool DrawList::covers(const Command& c) const {
+  return c.opaque && !c.geometry && c.angle == 0 && c.dst.x <= 0 && c.dst.y <= 0 && c.dst.x + c.dst.w >= width_ &&
+         c.dst.y + c.dst.h >= height_;
 }
 
 void DrawList::geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
-  commands_.push_back({tex, true, {}, 0, SDL_FLIP_NONE, {}, vertices_.size(), static_cast<size_t>(nv), indices_.size(),
+  commands_.push_back({tex, true, {}, 0, SDL_FLIP_NONE, {}, false, false, vertices_.size(), static_cast<size_t>(nv), indices_.size(),
                        static_cast<size_t>(ni)});
   vertices_.insert(vertices_.end(), v, v + nv);
   indices_.insert(indices_.end(), idx, idx + ni);
 }
 
 void DrawList::submit(SDL_Renderer* r) const {
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, background_.r, background_.g, background_.b, 255);
-  SDL_RenderClear(r);
+  // What a full-screen opaque picture covers is not drawn: on a software
+  // rasteriser every pixel drawn costs, and backgrounds fill the screen.
+  size_t first = commands_.size();
+  while (first > 0 && !covers(commands_[first - 1])) --first;
+  if (first > 0) {
+    --first;
+  } else {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, background_.r, background_.g, background_.b, 255);
+    SDL_RenderClear(r);
+  }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  for (const Command& c : commands_) {
+  for (size_t i = first; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
     if (c.geometry) {
+      if (c.tex) {
+        SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeLinear);
+      }
       SDL_RenderGeometry(r, c.tex, vertices_.data() + c.firstVertex, static_cast<int>(c.vertices),
                          indices_.data() + c.firstIndex, static_cast<int>(c.indices));
       continue;
     }
     SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(c.tex, c.color.a);
+    SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(c.tex, c.oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopyExF(r, c.tex, nullptr, &c.dst, c.angle, nullptr, c.flip);
   }
 }
@@ -60,7 +87,7 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
 
 bool DrawList::Command::operator==(const Command& o) const {
   return tex == o.tex && geometry == o.geometry && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
-         dst.h == o.dst.h && angle == o.angle && flip == o.flip && sameColor(color, o.color) &&
+         dst.h == o.dst.h && angle == o.angle && flip == o.flip && sameColor(color, o.color) && opaque == o.opaque && oneToOne == o.oneToOne &&
          firstVertex == o.firstVertex && vertices == o.vertices && firstIndex == o.firstIndex && indices == o.indices;
 }
 
@@ -77,7 +104,7 @@ SDL_Vertex vertex(const Affine& m, Vec2 local, float u, float v, SDL_Color c) {
 }
 
 // Rotation, mirroring and axis scaling only: what SDL_RenderCopyEx can draw.
-bool copyEx(DrawList& r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, SDL_Color color) {
+bool copyEx(DrawList& r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, SDL_Color color, bool opaque) {
   Vec2 right = m.applyVector({rect.x1 - rect.x0, 0});  // texture x axis, in pixels
   Vec2 down = m.applyVector({0, rect.y0 - rect.y1});   // texture y axis, in pixels
   float w = right.length(), h = down.length();
@@ -96,16 +123,16 @@ bool copyEx(DrawList& r, SDL_Texture* tex, const Affine& m, const LocalRect& rec
     dst = {x0, y0, std::round(dst.x + w) - x0, std::round(dst.y + h) - y0};
     angle = 0;
   }
-  r.copy(tex, dst, angle, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE, color);
+  r.copy(tex, dst, angle, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE, color, opaque);
   return true;
 }
 
 }  // namespace
 
 void drawQuad(DrawList& r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, const UvRect& uv,
-              SDL_Color color) {
+              SDL_Color color, bool opaque) {
   if (color.a == 0) return;
-  if (tex && uv.full() && copyEx(r, tex, m, rect, color)) return;
+  if (tex && uv.full() && copyEx(r, tex, m, rect, color, opaque)) return;
   // Geometry takes its colour from the vertices, not from the texture's modulation.
   SDL_Vertex v[4] = {
       vertex(m, {rect.x0, rect.y1}, uv.u0, uv.v0, color), vertex(m, {rect.x1, rect.y1}, uv.u1, uv.v0, color),

@@ -28,14 +28,16 @@ Vec2 pixelSizeOf(const Affine& localToPixel, const LocalRect& r);
 // One frame's SDL calls, in order.
 class DrawList {
  public:
-  void clear(SDL_Color background);
-  // Issues the calls: clear to the background, then every command.
+  void clear(SDL_Color background, int width, int height);
+  // Issues the calls: clear to the background, then every command; from the
+  // last opaque picture that covers the whole target on, when there is one.
   void submit(SDL_Renderer* r) const;
   bool operator==(const DrawList& o) const;
   size_t size() const { return commands_.size(); }
 
-  // A texture drawn with SDL_RenderCopyEx.
-  void copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color color);
+  // A texture drawn with SDL_RenderCopyEx; an opaque one (no see-through
+  // pixel) drawn at full alpha is copied without blending.
+  void copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, SDL_Color color, bool opaque);
   // Triangles (a null texture draws them in their vertices' colours).
   void geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
 
@@ -47,10 +49,14 @@ class DrawList {
     double angle;
     SDL_RendererFlip flip;
     SDL_Color color;
+    bool opaque;
+    bool oneToOne;  // upright on whole pixels at the texture's own size: drawn without filtering
     size_t firstVertex, vertices, firstIndex, indices;
     bool operator==(const Command& o) const;
   };
+  bool covers(const Command& c) const;
   SDL_Color background_{0, 0, 0, 255};
+  int width_ = 0, height_ = 0;
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
@@ -59,7 +65,7 @@ class DrawList {
 // Draws the texture's uv part over the rectangle, modulated by color; a null
 // texture draws the rectangle in the colour.
 void drawQuad(DrawList& out, SDL_Texture* tex, const Affine& localToPixel, const LocalRect& rect, const UvRect& uv,
-              SDL_Color color);
+              SDL_Color color, bool opaque = false);
 
 // Draws the part of the rectangle swept from angle fromDeg to toDeg around its
 // centre (degrees counter-clockwise from the right, on the rectangle taken as a square).

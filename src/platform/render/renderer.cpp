@@ -36,7 +36,7 @@ bool Renderer::prepare(Engine& engine, int width, int height) {
   view_ = viewFor(cam, width, height);
   width_ = width;
   height_ = height;
-  frame_.clear(toSdlColor(cam ? cam->backgroundColor : Color{0, 0, 0, 1}));
+  frame_.clear(toSdlColor(cam ? cam->backgroundColor : Color{0, 0, 0, 1}), width, height);
 
   pressed_.clear();
   for (Button* b : engine.findObjectsOfType<Button>())
@@ -115,7 +115,7 @@ void Renderer::drawSprite(const SpriteRenderer& s) {
   Affine m = localToPixel(s.object());
   Vec2 px = pixelSizeOf(m, rect);
   SDL_Texture* tex = textures_.get(*s.sprite, px.x, px.y);
-  if (tex) drawQuad(frame_, tex, m, rect, {}, toSdlColor(s.color));
+  if (tex) drawQuad(frame_, tex, m, rect, {}, toSdlColor(s.color), textures_.isOpaque(tex));
 }
 
 void Renderer::drawImage(const Image& img) {
@@ -178,7 +178,7 @@ void Renderer::drawImage(const Image& img) {
       }
     }
   }
-  drawQuad(frame_, tex, m, rect, uv, color);
+  drawQuad(frame_, tex, m, rect, uv, color, tex && textures_.isOpaque(tex));
 }
 
 void Renderer::drawText(const Text& t) {

@@ -12,6 +12,20 @@
 
 namespace tc {
 
+namespace {
+bool isOpaqueSurface(SDL_Surface* s) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
+  if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  Uint32 amask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & amask) != amask) return false;
+  }
+  return true;
+}
+}  // namespace
+
 TextureCache::TextureCache(SDL_Renderer* renderer, Log* log) : renderer_(renderer), log_(log) {}
 
 void TextureCache::usePrefetch(std::unique_ptr<SvgPrefetch> prefetch) { prefetch_ = std::move(prefetch); }
@@ -28,7 +42,12 @@ int TextureCache::exactSideFor(const Sprite& sprite, float w, float h) {
 TextureCache::~TextureCache() {
   for (auto& [sprite, sizes] : entries_)
     for (auto& [bucket, e] : sizes)
-      if (e.texture) SDL_DestroyTexture(e.texture);
+      if (e.texture) destroy(e.texture);
+}
+
+void TextureCache::destroy(SDL_Texture* tex) {
+  opaque_.erase(tex);
+  SDL_DestroyTexture(tex);
 }
 
 int TextureCache::bucketFor(float longestSide) {
@@ -39,7 +58,7 @@ int TextureCache::bucketFor(float longestSide) {
 TextureCache::Entry& TextureCache::entry(const Sprite& sprite, int key) {
   Entry& e = entries_[&sprite][key];
   if (e.path != sprite.path) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.texture) destroy(e.texture);
     e = Entry{};
     e.path = sprite.path;
   }
@@ -117,6 +136,7 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
   }
   SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   ++generation_;
+  if (tex && surface && isOpaqueSurface(surface)) opaque_.insert(tex);
   if (surface) SDL_FreeSurface(surface);
   if (!tex) {
     failed_[sprite.path] = true;
@@ -134,7 +154,7 @@ void TextureCache::endFrame() {
   for (auto& [sprite, sizes] : entries_)
     std::erase_if(sizes, [&](auto& kv) {
       if (frame_ + 1 - kv.second.lastUsed <= kKeepFrames) return false;
-      if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+      if (kv.second.texture) destroy(kv.second.texture);
       return true;
     });
   std::erase_if(entries_, [](auto& kv) { return kv.second.empty(); });

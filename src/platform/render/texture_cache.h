@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tc {
 
@@ -41,6 +42,8 @@ class TextureCache {
   // Rasterisations started earlier (while the window opened) are taken from here.
   void usePrefetch(std::unique_ptr<SvgPrefetch> prefetch);
 
+  // A texture without a see-through pixel, which may be drawn without blending.
+  bool isOpaque(SDL_Texture* tex) const { return opaque_.count(tex) > 0; }
   int rasterisations() const { return rasterisations_; }
   size_t size() const { return entries_.size(); }
 
@@ -58,11 +61,13 @@ class TextureCache {
   // Keyed by the longest side; an entry without a texture counts how steadily that size is asked for.
   Entry& entry(const Sprite& sprite, int side);
   SDL_Texture* load(const Sprite& sprite, int side);
+  void destroy(SDL_Texture* tex);
 
   SDL_Renderer* renderer_;
   Log* log_;
   std::unique_ptr<SvgPrefetch> prefetch_;
   std::unordered_map<std::string, bool> failed_;
+  std::unordered_set<SDL_Texture*> opaque_;
   std::unordered_map<const Sprite*, std::unordered_map<int, Entry>> entries_;
   unsigned frame_ = 0;
   unsigned generation_ = 0;
