@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
       if (tex) SDL_RenderCopy(r, tex, NULL, NULL);
       SDL_RenderPresent(r);
       double spent = now() - start;
-      if (log) fprintf(log, "%.6f %.3f %.3f 1 floor\n", start - opened, last < 0 ? 0.0 : (start - last) * 1000, spent * 1000);
+      if (log)
+        fprintf(log, "%.6f %.3f %.3f 1 floor\n", start - opened, last < 0 ? 0.0 : (start - last) * 1000, spent * 1000);
       last = start;
       /* The same rule as the game's frame pacer: 30 frames in a row well under
        * the period mean the present does not wait. */

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   engine.loadSceneNow(first);
 
   if (opt.headless) return runHeadless(engine, opt);
-  tc::WindowConfig wc{opt.windowWidth,  opt.windowHeight,   opt.fullscreen, opt.screenshotAt,
+  tc::WindowConfig wc{opt.windowWidth,    opt.windowHeight, opt.fullscreen, opt.screenshotAt,
                       opt.screenshotFile, opt.quitAfter,    opt.frameLog};
   return tc::runWindow(engine, wc);
 }

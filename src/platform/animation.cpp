@@ -275,6 +275,8 @@ void Animator::play(const std::string& clipName) {
     if (c && c->name == clipName) {
       capture(*c);
       current_ = c;
+      targets_.clear();
+      for (auto& track : c->tracks) targets_.push_back(target(track.path));
       time_ = 0;
       apply(0);
       fireEvents(-1, 0);
@@ -332,8 +334,15 @@ void Animator::advance(float dt) {
 
 void Animator::apply(float t) {
   if (!current_) return;
-  for (auto& track : current_->tracks)
-    if (SceneObject* o = target(track.path)) writeProp(*o, track.prop, sample(track, t));
+  const auto& tracks = current_->tracks;
+  for (size_t i = 0; i < tracks.size() && i < targets_.size(); ++i) {
+    SceneObject* o = targets_[i].get();
+    if (!o) {
+      o = target(tracks[i].path);
+      targets_[i] = o;
+    }
+    if (o) writeProp(*o, tracks[i].prop, sample(tracks[i], t));
+  }
 }
 
 void Animator::fireEvents(float from, float to) {

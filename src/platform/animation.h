@@ -87,6 +87,10 @@ class Animator : public Component {
   void capture(const AnimationClip& clip);
 
   const AnimationClip* current_ = nullptr;
+  // The objects the current clip's tracks animate, found by path when it
+  // starts rather than every frame (one per track; empty where none was found,
+  // which is looked for again).
+  std::vector<Ref<SceneObject>> targets_;
   float time_ = 0;
   struct Saved {
     Ref<SceneObject> object;

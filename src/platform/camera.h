@@ -24,6 +24,8 @@ Screen& screen();
 
 class Camera : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Camera;
+  Camera() : Component(kKind) {}
   float orthographicSize = 5;
   Color backgroundColor{0.98f, 0.93f, 0.84f, 1};
 

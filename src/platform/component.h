@@ -24,9 +24,25 @@ enum UiEventMask : unsigned {
   kUiEndDrag = 1u << 5,
 };
 
+// The engine's own kinds of component, which the per-frame walks (drawing,
+// hit tests, the main camera) tell apart by this tag rather than by casts.
+enum class ComponentKind : unsigned char {
+  Other,
+  SpriteRenderer,
+  Image,
+  Text,
+  ParticleEffect,
+  Camera,
+  Canvas,
+  Button,
+  BoxTrigger,
+  Body2D,
+};
+
 class Component : public Entity {
  public:
   ~Component() override = default;
+  ComponentKind kind() const { return kind_; }
 
   SceneObject& object() const { return *object_; }
   bool enabled() const { return enabled_; }
@@ -67,10 +83,14 @@ class Component : public Entity {
   virtual void onUiDrag(const UiPointerEvent&) {}
   virtual void onUiEndDrag(const UiPointerEvent&) {}
 
+ protected:
+  explicit Component(ComponentKind kind = ComponentKind::Other) : kind_(kind) {}
+
  private:
   friend class SceneObject;
   friend class Engine;
   friend class SceneLoader;
+  ComponentKind kind_;
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
@@ -79,5 +99,15 @@ class Component : public Entity {
   bool reportedEnabled_ = false;  // onEnable sent and not yet matched by onDisable
   bool dying_ = false;
 };
+
+// The component as a T, or null: by the kind tag for the engine's own kinds
+// (no cast chain in per-frame walks), else by dynamic_cast.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (requires { T::kKind; })
+    return c->kind() == T::kKind ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
 
 }  // namespace tc

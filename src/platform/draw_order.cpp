@@ -17,17 +17,29 @@ void visit(Engine& e, SceneObject& o, int& seq, std::vector<Drawable>& out) {
   for (auto& up : o.components()) {
     Component* c = up.get();
     if (!c->enabled() || c->isBeingDestroyed()) continue;
-    if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-      if (!s->sprite) continue;
-      out.push_back({c, DrawKind::Sprite, {e.assets().sortingLayerIndex(s->sortingLayerName), s->sortingOrder, seq}});
-    } else if (auto* p = dynamic_cast<ParticleEffect*>(c)) {
-      out.push_back(
-          {c, DrawKind::Particles, {e.assets().sortingLayerIndex(p->sortingLayerName), p->sortingOrder, seq}});
-    } else if (dynamic_cast<Image*>(c) || dynamic_cast<Text*>(c)) {
-      Canvas* cv = sortingCanvasOf(o);
-      if (!cv) continue;  // UI outside a canvas is not drawn
-      SortKey k{e.assets().sortingLayerIndex(cv->sortingLayerName), cv->sortingOrder, seq};
-      out.push_back({c, dynamic_cast<Image*>(c) ? DrawKind::Image : DrawKind::Text, k});
+    switch (c->kind()) {
+      case ComponentKind::SpriteRenderer: {
+        auto* s = static_cast<SpriteRenderer*>(c);
+        if (!s->sprite) continue;
+        out.push_back({c, DrawKind::Sprite, {e.assets().sortingLayerIndex(s->sortingLayerName), s->sortingOrder, seq}});
+        break;
+      }
+      case ComponentKind::ParticleEffect: {
+        auto* p = static_cast<ParticleEffect*>(c);
+        out.push_back(
+            {c, DrawKind::Particles, {e.assets().sortingLayerIndex(p->sortingLayerName), p->sortingOrder, seq}});
+        break;
+      }
+      case ComponentKind::Image:
+      case ComponentKind::Text: {
+        Canvas* cv = sortingCanvasOf(o);
+        if (!cv) continue;  // UI outside a canvas is not drawn
+        SortKey k{e.assets().sortingLayerIndex(cv->sortingLayerName), cv->sortingOrder, seq};
+        out.push_back({c, c->kind() == ComponentKind::Image ? DrawKind::Image : DrawKind::Text, k});
+        break;
+      }
+      default:
+        break;
     }
   }
   for (SceneObject* ch : o.children()) visit(e, *ch, seq, out);

@@ -58,7 +58,13 @@ Engine::~Engine() {
 
 void Engine::setAudio(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
 
-Camera* Engine::mainCamera() const { return findObjectOfType<Camera>(); }
+Camera* Engine::mainCamera() const {
+  if (cameraVersion_ != sceneVersion_) {
+    camera_ = findObjectOfType<Camera>();
+    cameraVersion_ = sceneVersion_;
+  }
+  return camera_;
+}
 
 void Engine::setTimeScale(float scale) {
   time_.timeScale = std::max(0.0f, scale);
@@ -89,6 +95,7 @@ void Engine::registerObject(SceneObject* o, SceneObject* parent) {
 }
 
 void Engine::registerComponent(Component* c) {
+  ++sceneVersion_;
   components_.push_back(c);
   if (c->hasUpdate()) updaters_.push_back(c);
 }
@@ -126,11 +133,13 @@ void Engine::wake(SceneObject& o) {
 }
 
 void Engine::objectActivated(SceneObject& o) {
+  ++sceneVersion_;
   if (o.template_ || o.dying_) return;
   wake(o);
 }
 
 void Engine::objectDeactivated(SceneObject& o) {
+  ++sceneVersion_;
   if (o.template_) return;
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
@@ -260,6 +269,7 @@ void Engine::deleteObject(SceneObject* o) {
 
 void Engine::flushDestroyed() {
   while (!destroyQueue_.empty()) {
+    ++sceneVersion_;
     std::vector<Entity*> batch;
     for (Entity* e : destroyQueue_)
       if (EntityTable::current().resolve(e->id()) == e && std::find(batch.begin(), batch.end(), e) == batch.end())

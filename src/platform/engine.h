@@ -98,7 +98,7 @@ class Engine {
     for (Component* c : components_)
       if (c && !c->isBeingDestroyed() && !c->object().isTemplate() &&
           (includeInactive || c->object().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = componentAs<T>(c)) return t;
     return nullptr;
   }
   template <class T>
@@ -107,7 +107,7 @@ class Engine {
     for (Component* c : components_)
       if (c && !c->isBeingDestroyed() && !c->object().isTemplate() &&
           (includeInactive || c->object().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = componentAs<T>(c)) out.push_back(t);
     return out;
   }
   // Every live object in creation order (templates excluded).
@@ -223,6 +223,12 @@ class Engine {
   std::vector<Entity*> destroyQueue_;
   std::vector<SceneObject*> templates_;  // roots of the scene's templates, kept out of the scene
   int buildDepth_ = 0;                   // while > 0, new objects and components wait for activateNew
+  // Bumped whenever what findObjectOfType sees may change (a component added,
+  // an object shown or hidden, anything destroyed), so the main camera is
+  // looked up again only then.
+  uint64_t sceneVersion_ = 0;
+  mutable uint64_t cameraVersion_ = ~uint64_t{0};
+  mutable Camera* camera_ = nullptr;
 
   std::vector<std::string> sceneList_;
   std::string sceneName_;

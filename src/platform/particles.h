@@ -26,6 +26,8 @@ struct Particle {
 
 class ParticleEffect : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::ParticleEffect;
+  ParticleEffect() : Component(kKind) {}
   std::string preset;  // "stars", "confetti", "smoke", "steam", "fire" or "" (fields only)
   float duration = 1;  // emission time of one play
   bool loop = false;

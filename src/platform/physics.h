@@ -4,7 +4,12 @@
 // and at least one belongs to a 2D body (on its object or an ancestor), is
 // reported: enter and stay on the first overlapping step, stay on each later
 // one, exit when they part. Boxes are oriented rectangles in world space.
-#include <set>
+//
+// A step costs about linear time in the number of boxes: candidate pairs come
+// from a uniform grid over the boxes' bounds, and each box remembers its body
+// until a body or the hierarchy changes.
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +25,8 @@ class ClassBuilder;
 
 class BoxTrigger : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::BoxTrigger;
+  BoxTrigger() : Component(kKind) {}
   Vec2 size;    // local units; (0, 0) means the object's size
   Vec2 offset;  // local units
   bool isTrigger = true;
@@ -30,10 +37,19 @@ class BoxTrigger : public Component {
   void awake() override;
   void onDestroy() override;
   static void bind(ClassBuilder<BoxTrigger>& c);
+
+ private:
+  friend class Physics;
+  size_t slot_ = 0;  // index in the physics' list, while listed
+  bool listed_ = false;
+  uint64_t bodyVersion_ = 0;  // the physics' body version that body_ was found at
+  const SceneObject* body_ = nullptr;
 };
 
 class Body2D : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Body2D;
+  Body2D() : Component(kKind) {}
   bool kinematic = true;
   void awake() override;
   void onDestroy() override;
@@ -49,20 +65,26 @@ class Physics {
   std::vector<BoxTrigger*> boxesAt(Vec2 world) const;
   // Boxes and bodies register themselves when first woken and leave when destroyed,
   // so a step never searches the scene.
-  void add(BoxTrigger* b) { boxes_.push_back(b); }
+  void add(BoxTrigger* b);
   void remove(BoxTrigger* b);
   void addBody(SceneObject& o);
   void removeBody(SceneObject& o);
+  // An object moved to another parent: the boxes under it may belong to another body.
+  void hierarchyChanged() { ++bodyVersion_; }
 
  private:
   Engine& engine_;
   using Key = std::pair<uint64_t, uint64_t>;  // the two boxes' ids, packed
   static uint64_t pack(EntityId id) { return (static_cast<uint64_t>(id.index) << 32) | id.gen; }
   static EntityId unpack(uint64_t v) { return {static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)}; }
-  std::set<Key> contacts_;
-  std::vector<BoxTrigger*> boxes_;
-  std::vector<std::pair<SceneObject*, int>> bodies_;  // objects carrying 2D bodies, with their count
-  const SceneObject* bodyOwner(const SceneObject& o) const;
+  std::vector<Key> contacts_;       // sorted
+  std::vector<BoxTrigger*> boxes_;  // registration order; null where a box left (compacted now and then)
+  size_t holes_ = 0;
+  std::unordered_map<const SceneObject*, int> bodies_;  // objects carrying 2D bodies, with their count
+  uint64_t bodyVersion_ = 1;
+  const SceneObject* bodyOwner(BoxTrigger& b);
+  void compact();
+  std::vector<Component*> receivers_;  // scratch of step()
 };
 
 }  // namespace tc

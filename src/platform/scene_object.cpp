@@ -1,6 +1,7 @@
 #include "platform/scene_object.h"
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 
 namespace tc {
 
@@ -116,6 +117,7 @@ void SceneObject::setParent(SceneObject* np, bool keepWorld) {
   auto& from = parent_ ? parent_->children_ : engine().rootsMutable();
   std::erase(from, this);
   parent_ = np;
+  engine().physics().hierarchyChanged();
   if (np)
     np->children_.push_back(this);
   else

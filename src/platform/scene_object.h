@@ -60,14 +60,14 @@ class SceneObject : public Entity {
   T* get() const {
     for (auto& c : components_)
       if (!c->isBeingDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void getAll(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (!c->isBeingDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
   }
   // Depth first, this object first; inactive descendants only when asked.
   template <class T>

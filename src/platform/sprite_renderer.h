@@ -13,6 +13,8 @@ class ClassBuilder;
 
 class SpriteRenderer : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::SpriteRenderer;
+  SpriteRenderer() : Component(kKind) {}
   const Sprite* sprite = nullptr;
   Color color;
   std::string sortingLayerName = "Default";

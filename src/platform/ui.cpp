@@ -115,6 +115,26 @@ Canvas* rootCanvasOf(const SceneObject& o) {
   return found;
 }
 
+namespace {
+std::vector<Button*>& pressedList() {
+  static std::vector<Button*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<Button*>& Button::pressedButtons() { return pressedList(); }
+
+void Button::setPressed(bool on) {
+  if (on == pressed_) return;
+  pressed_ = on;
+  if (on)
+    pressedList().push_back(this);
+  else
+    std::erase(pressedList(), this);
+}
+
+Button::~Button() { std::erase(pressedList(), this); }
+
 Canvas* sortingCanvasOf(const SceneObject& o) {
   for (const SceneObject* p = &o; p; p = p->parent())
     if (auto* c = p->get<Canvas>(); c && c->enabled() && (c->overrideSorting || c->isRoot())) return c;

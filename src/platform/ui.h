@@ -22,6 +22,8 @@ constexpr float kReferenceHeight = 1080.0f;
 
 class Canvas : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Canvas;
+  Canvas() : Component(kKind) {}
   bool overrideSorting = false;
   std::string sortingLayerName = "UI";
   int sortingOrder = 0;
@@ -39,6 +41,8 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 
 class Image : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Image;
+  Image() : Component(kKind) {}
   const Sprite* sprite = nullptr;
   Color color;
   ImageType type = ImageType::Simple;
@@ -62,6 +66,8 @@ enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 
 class Text : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Text;
+  Text() : Component(kKind) {}
   std::string text;
   float fontSize = 48;
   Color color{0.36f, 0.23f, 0.16f, 1};
@@ -81,6 +87,8 @@ class CanvasGroup : public Component {
 
 class Button : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Button;
+  Button() : Component(kKind) {}
   bool interactable = true;
   std::vector<Binding> onClick;
   // Handlers attached by code (the game attaches some at scene start).
@@ -92,14 +100,19 @@ class Button : public Component {
   void click();  // what a click does: bindings, then code handlers
 
   unsigned uiEvents() const override { return kUiClick | kUiPointerDown | kUiPointerUp; }
-  void onUiPointerDown(const UiPointerEvent&) override { pressed_ = isInteractable(); }
-  void onUiPointerUp(const UiPointerEvent&) override { pressed_ = false; }
+  void onUiPointerDown(const UiPointerEvent&) override { setPressed(isInteractable()); }
+  void onUiPointerUp(const UiPointerEvent&) override { setPressed(false); }
   void onUiClick(const UiPointerEvent&) override {
     if (isInteractable()) click();
   }
   static void bind(ClassBuilder<Button>& c);
+  ~Button() override;
+  // The buttons held down now, in the order they were pressed (one finger: at
+  // most one), so a frame need not look through the scene for them.
+  static const std::vector<Button*>& pressedButtons();
 
  private:
+  void setPressed(bool on);
   std::vector<std::function<void()>> listeners_;
   bool pressed_ = false;
 };

@@ -39,7 +39,17 @@ bool DrawList::covers(const Command& c) const {
 }
 
 void DrawList::geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
-  commands_.push_back({tex, true, {}, 0, SDL_FLIP_NONE, {}, false, false, vertices_.size(), static_cast<size_t>(nv), indices_.size(),
+  commands_.push_back({tex,
+                       true,
+                       {},
+                       0,
+                       SDL_FLIP_NONE,
+                       {},
+                       false,
+                       false,
+                       vertices_.size(),
+                       static_cast<size_t>(nv),
+                       indices_.size(),
                        static_cast<size_t>(ni)});
   vertices_.insert(vertices_.end(), v, v + nv);
   indices_.insert(indices_.end(), idx, idx + ni);
@@ -87,8 +97,9 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
 
 bool DrawList::Command::operator==(const Command& o) const {
   return tex == o.tex && geometry == o.geometry && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
-         dst.h == o.dst.h && angle == o.angle && flip == o.flip && sameColor(color, o.color) && opaque == o.opaque && oneToOne == o.oneToOne &&
-         firstVertex == o.firstVertex && vertices == o.vertices && firstIndex == o.firstIndex && indices == o.indices;
+         dst.h == o.dst.h && angle == o.angle && flip == o.flip && sameColor(color, o.color) && opaque == o.opaque &&
+         oneToOne == o.oneToOne && firstVertex == o.firstVertex && vertices == o.vertices &&
+         firstIndex == o.firstIndex && indices == o.indices;
 }
 
 bool DrawList::operator==(const DrawList& o) const {
@@ -129,8 +140,8 @@ bool copyEx(DrawList& r, SDL_Texture* tex, const Affine& m, const LocalRect& rec
 
 }  // namespace
 
-void drawQuad(DrawList& r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, const UvRect& uv,
-              SDL_Color color, bool opaque) {
+void drawQuad(DrawList& r, SDL_Texture* tex, const Affine& m, const LocalRect& rect, const UvRect& uv, SDL_Color color,
+              bool opaque) {
   if (color.a == 0) return;
   if (tex && uv.full() && copyEx(r, tex, m, rect, color, opaque)) return;
   // Geometry takes its colour from the vertices, not from the texture's modulation.

@@ -39,8 +39,8 @@ bool Renderer::prepare(Engine& engine, int width, int height) {
   frame_.clear(toSdlColor(cam ? cam->backgroundColor : Color{0, 0, 0, 1}), width, height);
 
   pressed_.clear();
-  for (Button* b : engine.findObjectsOfType<Button>())
-    if (b->isPressed()) {
+  for (Button* b : Button::pressedButtons())
+    if (!b->isBeingDestroyed() && !b->object().isTemplate() && b->object().activeInHierarchy()) {
       Affine m = b->object().worldMatrix();
       Affine s = Affine::trs({0, 0}, 0, {kPressedScale, kPressedScale});
       pressed_.push_back({&b->object(), m * s * m.inverse()});
