@@ -10,6 +10,7 @@ std::string Loading::SceneToLoad;
 
 void Loading::LoadingScene(const std::string& sceneNumber) {
   SceneToLoad = sceneNumber;
+  engine().prefetchScene(sceneNumber);  // while the bar fills
   engine().loadScene("Loading");
 }
 

@@ -53,6 +53,9 @@ void _1MainMenu::PlayBtnPress() {
   selectParticle->object().setActive(true);
   gm.ForUI = true;
   sounds().PlayEffect(sounds().LetsPlay);
+  // The second before the loading screen draws its pictures and the selection's.
+  engine().prefetchScene("Loading");
+  engine().prefetchScene("Selection");
   StartCoroutine(forLoadingScene());
 }
 

@@ -21,6 +21,7 @@ void SelectionManager::nextScene(int i) {
 }
 
 void SelectionManager::Delay(const std::string& name) {
+  engine().prefetchScene(name);  // during the 0.6 s
   StartCoroutine(DelayCalling(0.6f, [name] { engine().loadScene(name); }));
 }
 

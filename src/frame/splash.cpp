@@ -11,6 +11,8 @@ int splash::SceneToLoad = 1;
 void splash::awake() { engine().prefs().setInt("appOpen", 0); }
 
 void splash::start() {
+  const auto& scenes = engine().sceneList();
+  if (SceneToLoad >= 0 && SceneToLoad < static_cast<int>(scenes.size())) engine().prefetchScene(scenes[SceneToLoad]);
   if (AdController* c = findAdController()) {
     c->show_SmallBanner1();
     c->show_SmallBanner2();

@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/app_services.h"
 #include "platform/assets.h"
@@ -554,6 +555,15 @@ void Engine::setFocus(bool focused) {
 // ---- scenes ----------------------------------------------------------------------
 
 void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
+
+void Engine::prefetchScene(const std::string& name) {
+  if (std::find(prefetches_.begin(), prefetches_.end(), name) != prefetches_.end()) return;
+  // Unread hints (a headless run) are only the last few.
+  if (prefetches_.size() >= 4) prefetches_.erase(prefetches_.begin());
+  prefetches_.push_back(name);
+}
+
+std::vector<std::string> Engine::takeScenePrefetches() { return std::exchange(prefetches_, {}); }
 
 void Engine::loadScene(int position) {
   if (position < 0 || position >= static_cast<int>(sceneList_.size())) {

@@ -137,6 +137,11 @@ class Engine {
   // Loads at once; for start-up and tests.
   void loadSceneNow(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
+  // A scene likely to come next (after a delay or a loading screen): the window
+  // prepares its pictures meanwhile, so the change does not stall a frame.
+  // Only a hint; a headless run ignores it.
+  void prefetchScene(const std::string& name);
+  std::vector<std::string> takeScenePrefetches();
   // The error of the last scene load that failed ("" when it loaded).
   const std::string& sceneLoadError() const { return sceneLoadError_; }
   // Build objects from a scene file already parsed, without clearing the scene.
@@ -234,6 +239,7 @@ class Engine {
   std::string sceneName_;
   std::string sceneLoadError_;
   std::optional<std::string> pendingScene_;
+  std::vector<std::string> prefetches_;
   friend class SceneLoader;
 };
 

@@ -31,6 +31,8 @@ class SceneLoader {
   ~SceneLoader();
   // Builds every object of the file (not yet woken) and resolves references.
   std::vector<SceneObject*> build(const nlohmann::ordered_json& data);
+  // The file's own templates, for expand() without build().
+  void useTemplates(const nlohmann::ordered_json& templates) { templatesData_ = templates; }
   // Expands "use" against the file's templates and the shared prefabs.
   nlohmann::ordered_json expand(const nlohmann::ordered_json& obj, const std::string& where, int depth = 0);
 

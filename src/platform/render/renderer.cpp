@@ -32,6 +32,10 @@ void Renderer::submit() {
 }
 
 bool Renderer::prepare(Engine& engine, int width, int height) {
+  // Pictures of the scene likely next, drawn on worker threads, go up a few a
+  // frame, so the frame that shows them has nothing left to make.
+  for (const std::string& scene : engine.takeScenePrefetches()) textures_.prefetchScene(engine, scene, width, height);
+  textures_.adoptPrefetched(kUploadBudget);
   Camera* cam = engine.mainCamera();
   view_ = viewFor(cam, width, height);
   width_ = width;

@@ -25,6 +25,8 @@ class Renderer {
  public:
   // A pressed button shrinks a little: cheap feedback under the finger.
   static constexpr float kPressedScale = 0.95f;
+  // Seconds of a frame spent uploading prefetched pictures.
+  static constexpr double kUploadBudget = 0.004;
 
   Renderer(SDL_Renderer* renderer, Log* log);
   // Draws over the whole current render target, width x height pixels.

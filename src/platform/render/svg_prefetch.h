@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace tc {
 
@@ -26,14 +27,23 @@ class SvgPrefetch {
   // The surface started for this sprite and side (waiting for it), the caller
   // owns it; null when it was not started.
   SDL_Surface* take(const Sprite& sprite, int side);
+  // A finished surface, if any, with its sprite and side; the caller owns it.
+  SDL_Surface* takeReady(const Sprite*& sprite, int& side);
   size_t pending() const { return jobs_.size(); }
 
   // Starts every SVG that the engine's scene shows, at the sizes it shows them
   // in a width x height frame.
   void startScene(Engine& engine, int width, int height);
+  // Starts the SVGs that the scene of that name shows when it starts, worked
+  // out from its data (nothing of it is built): for the scene likely next.
+  void startSceneFile(Engine& engine, const std::string& scene, int width, int height);
 
  private:
-  std::map<std::pair<std::string, int>, std::future<SDL_Surface*>> jobs_;
+  struct Job {
+    const Sprite* sprite;
+    std::future<SDL_Surface*> surface;
+  };
+  std::map<std::pair<std::string, int>, Job> jobs_;
 };
 
 }  // namespace tc

@@ -82,8 +82,18 @@ SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
   }
   if (firstSight) ex.steady = kSteadyFrames;
   ex.lastUsed = frame_ + 1;
+  // A slow tween changes the size only every few frames: at rest means still
+  // for twice as long as the sprite last went between changes of size.
+  Motion& m = motion_[&sprite];
+  if (m.lastExact != exact) {
+    if (m.lastChange != frame_) m.interval = frame_ - m.lastChange;
+    m.lastChange = frame_;
+    m.lastExact = exact;
+  }
+  int needed = std::clamp(static_cast<int>(2 * std::min(m.interval, 60u)) + 1, kSteadyFrames, kMaxSteadyFrames);
+  if (firstSight) needed = kSteadyFrames;
   if (ex.texture) return ex.texture;
-  if (ex.steady >= kSteadyFrames) {
+  if (ex.steady >= needed) {
     ex.texture = load(sprite, exact);
     return ex.texture;
   }
@@ -98,6 +108,14 @@ SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
       best = &e;
       bestSide = side;
     }
+  // Else one a little smaller: a tenth up on a moving picture does not show,
+  // and the frame keeps its time.
+  if (!best)
+    for (auto& [side, e] : sizes)
+      if (e.texture && side < exact && side * 10 >= exact * 9 && (!best || side > bestSide)) {
+        best = &e;
+        bestSide = side;
+      }
   if (!best) {
     int side = bucketFor(std::min(static_cast<float>(kMaxSide), exact * kGrowRoom));
     best = &entry(sprite, side);
@@ -121,10 +139,7 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
   }
   SDL_Surface* surface = nullptr;
   if (sprite.svg) {
-    if (prefetch_) {
-      surface = prefetch_->take(sprite, side);
-      if (!prefetch_->pending()) prefetch_.reset();
-    }
+    if (prefetch_) surface = prefetch_->take(sprite, side);  // waits when it is still being drawn
     if (!surface) {
       // One side given, the other follows the picture's proportions.
       bool wide = sprite.size.x >= sprite.size.y;
@@ -134,6 +149,10 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
   } else {
     surface = IMG_Load(sprite.path.c_str());
   }
+  return upload(sprite, surface);
+}
+
+SDL_Texture* TextureCache::upload(const Sprite& sprite, SDL_Surface* surface) {
   SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   ++generation_;
   if (tex && surface && isOpaqueSurface(surface)) opaque_.insert(tex);
@@ -147,17 +166,43 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
   return tex;
 }
 
+void TextureCache::prefetchScene(Engine& engine, const std::string& scene, int width, int height) {
+  if (!prefetch_) prefetch_ = std::make_unique<SvgPrefetch>();
+  prefetch_->startSceneFile(engine, scene, width, height);
+}
+
+void TextureCache::adoptPrefetched(double budgetSeconds) {
+  if (!prefetch_ || !prefetch_->pending()) return;
+  Uint64 start = SDL_GetPerformanceCounter();
+  double perSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Sprite* sprite = nullptr;
+  int side = 0;
+  while ((SDL_GetPerformanceCounter() - start) / perSecond < budgetSeconds) {
+    SDL_Surface* surface = prefetch_->takeReady(sprite, side);
+    if (!surface) return;
+    Entry& e = entry(*sprite, side);
+    if (e.texture || failed_.count(sprite->path)) {
+      SDL_FreeSurface(surface);
+      continue;
+    }
+    ++rasterisations_;
+    e.texture = upload(*sprite, surface);
+    e.steady = kSteadyFrames;
+    e.keepUntil = frame_ + kPrefetchKeepFrames;
+  }
+}
+
 void TextureCache::endFrame() {
   ++frame_;
-  if (frame_ == kKeepFrames) prefetch_.reset();  // what the first frames did not take is not wanted
   if (frame_ % 60 != 0) return;
   for (auto& [sprite, sizes] : entries_)
     std::erase_if(sizes, [&](auto& kv) {
-      if (frame_ + 1 - kv.second.lastUsed <= kKeepFrames) return false;
+      if (frame_ + 1 - kv.second.lastUsed <= kKeepFrames || frame_ < kv.second.keepUntil) return false;
       if (kv.second.texture) destroy(kv.second.texture);
       return true;
     });
   std::erase_if(entries_, [](auto& kv) { return kv.second.empty(); });
+  std::erase_if(motion_, [&](auto& kv) { return !entries_.count(kv.first); });
 }
 
 }  // namespace tc

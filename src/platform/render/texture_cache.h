@@ -16,6 +16,7 @@
 namespace tc {
 
 struct Sprite;
+class Engine;
 class Log;
 class SvgPrefetch;
 
@@ -41,6 +42,12 @@ class TextureCache {
   static int exactSideFor(const Sprite& sprite, float w, float h);
   // Rasterisations started earlier (while the window opened) are taken from here.
   void usePrefetch(std::unique_ptr<SvgPrefetch> prefetch);
+  // Starts rasterising, on worker threads, the pictures the scene of that name
+  // shows when it starts (the scene likely next).
+  void prefetchScene(Engine& engine, const std::string& scene, int width, int height);
+  // Uploads what the worker threads have finished, for about budgetSeconds of
+  // this frame; the textures wait, kept, for the scene that shows them.
+  void adoptPrefetched(double budgetSeconds);
 
   // A texture without a see-through pixel, which may be drawn without blending.
   bool isOpaque(SDL_Texture* tex) const { return opaque_.count(tex) > 0; }
@@ -49,25 +56,35 @@ class TextureCache {
 
  private:
   static constexpr unsigned kKeepFrames = 180;
+  static constexpr unsigned kPrefetchKeepFrames = 900;  // a prefetched picture waits this long for its scene
   static constexpr int kSteadyFrames = 3;
+  static constexpr int kMaxSteadyFrames = 60;
   static constexpr float kGrowRoom = 1.25f;
   static constexpr int kMaxShrink = 4;  // a texture serves down to a quarter of its size
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::string path;  // guards against a freed sprite's address being reused
     unsigned lastUsed = 0;
-    int steady = 0;  // consecutive frames this exact size was asked for
+    int steady = 0;          // consecutive frames this exact size was asked for
+    unsigned keepUntil = 0;  // a prefetched texture not yet shown is kept until this frame
   };
   // Keyed by the longest side; an entry without a texture counts how steadily that size is asked for.
   Entry& entry(const Sprite& sprite, int side);
   SDL_Texture* load(const Sprite& sprite, int side);
   void destroy(SDL_Texture* tex);
+  SDL_Texture* upload(const Sprite& sprite, SDL_Surface* surface);
 
   SDL_Renderer* renderer_;
   Log* log_;
   std::unique_ptr<SvgPrefetch> prefetch_;
   std::unordered_map<std::string, bool> failed_;
   std::unordered_set<SDL_Texture*> opaque_;
+  struct Motion {
+    int lastExact = 0;
+    unsigned lastChange = 0;  // the frame its drawn size last changed
+    unsigned interval = 0;    // frames between its last two changes of size
+  };
+  std::unordered_map<const Sprite*, Motion> motion_;
   std::unordered_map<const Sprite*, std::unordered_map<int, Entry>> entries_;
   unsigned frame_ = 0;
   unsigned generation_ = 0;
