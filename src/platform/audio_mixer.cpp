@@ -54,6 +54,9 @@ MixerAudio::MixerAudio(Trace& trace, Log& log, std::string driver)
 }
 
 MixerAudio::~MixerAudio() {
+  Mix_HaltMusic();
+  for (auto& [path, m] : musics_)
+    if (m) Mix_FreeMusic(m);
   Mix_HaltChannel(-1);
   for (auto& [path, c] : chunks_)
     if (c) Mix_FreeChunk(c);
@@ -68,6 +71,16 @@ Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
   Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
   if (!c) log_.error("cannot load the sound " + clip.path + ": " + Mix_GetError());
   return chunks_[clip.path] = c;  // a failure is remembered too, and not retried
+}
+
+bool MixerAudio::isMusic(const AudioClip& clip) { return clip.name.rfind("music/", 0) == 0; }
+
+Mix_Music* MixerAudio::music(const AudioClip& clip) {
+  auto it = musics_.find(clip.path);
+  if (it != musics_.end()) return it->second;
+  Mix_Music* m = Mix_LoadMUS(clip.path.c_str());  // opens the file; decoding happens as it plays
+  if (!m) log_.error("cannot load the sound " + clip.path + ": " + Mix_GetError());
+  return musics_[clip.path] = m;
 }
 
 int MixerAudio::mainChannel(EntityId source) const {
@@ -109,9 +122,23 @@ void MixerAudio::playOneShot(EntityId source, const AudioClip& clip, float volum
 void MixerAudio::startMain(EntityId source, const AudioClip& clip, bool loop, float volume) {
   std::erase_if(volumes_, [&](auto& p) { return p.first == source; });
   volumes_.push_back({source, volume});
-  Mix_Chunk* c = chunk(clip);
   int ch = mainChannel(source);
-  if (ch >= 0) Mix_HaltChannel(ch);  // a source plays one main clip: the new one replaces it
+  if (ch >= 0) {
+    Mix_HaltChannel(ch);  // a source plays one main clip: the new one replaces it
+    channels_[static_cast<size_t>(ch)] = {};
+  }
+  if (musicSource_ == source) {
+    Mix_HaltMusic();
+    musicSource_ = {};
+  }
+  if (isMusic(clip)) {
+    Mix_Music* m = music(clip);
+    if (!m) return;
+    Mix_VolumeMusic(mixVolume(volume));
+    if (Mix_PlayMusic(m, loop ? -1 : 1) == 0) musicSource_ = source;
+    return;
+  }
+  Mix_Chunk* c = chunk(clip);
   if (!c) return;
   if (ch < 0) ch = freeChannel();
   if (ch < 0) return;
@@ -126,6 +153,10 @@ void MixerAudio::play(EntityId source, const AudioClip& clip, bool loop, float v
 }
 
 void MixerAudio::stop(EntityId source) {
+  if (musicSource_ == source) {
+    Mix_HaltMusic();
+    musicSource_ = {};
+  }
   int ch = mainChannel(source);
   if (ch < 0) return;
   Mix_HaltChannel(ch);
@@ -135,21 +166,26 @@ void MixerAudio::stop(EntityId source) {
 void MixerAudio::setVolume(EntityId source, float volume) {
   std::erase_if(volumes_, [&](auto& p) { return p.first == source; });
   volumes_.push_back({source, volume});
+  if (musicSource_ == source) Mix_VolumeMusic(mixVolume(volume));
   for (size_t i = 0; i < channels_.size(); ++i)
     if (channels_[i].source == source && Mix_Playing(static_cast<int>(i)))
       Mix_Volume(static_cast<int>(i), mixVolume(volume * channels_[i].share));
 }
 
 bool MixerAudio::isPlaying(EntityId source) const {
+  if (musicSource_ == source && Mix_PlayingMusic()) return true;
   int ch = mainChannel(source);
   return ch >= 0 && Mix_Playing(ch);
 }
 
 void MixerAudio::pauseAll(bool paused) {
-  if (paused)
+  if (paused) {
     Mix_Pause(-1);
-  else
+    Mix_PauseMusic();
+  } else {
     Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
 }
 
 void MixerAudio::adopt(const NullAudio& before, Assets& assets) {
@@ -157,7 +193,8 @@ void MixerAudio::adopt(const NullAudio& before, Assets& assets) {
   const auto& list = before.played();
   for (size_t i = list.size(); i-- > 0;) {
     const NullAudio::Played& p = list[i];
-    if (p.oneShot || mainChannel(p.source) >= 0 || before.current(p.source) != p.clip) continue;
+    if (p.oneShot || mainChannel(p.source) >= 0 || musicSource_ == p.source || before.current(p.source) != p.clip)
+      continue;
     if (!EntityTable::current().resolve(p.source)) continue;
     try {
       if (const AudioClip* clip = assets.audio(p.clip)) startMain(p.source, *clip, p.loop, p.volume);

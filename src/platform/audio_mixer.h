@@ -1,7 +1,9 @@
 #pragma once
 // The sound backend of the window: SDL_mixer. Each source has one channel for
-// its main clip and takes free channels for overlapping one-shots. Emits the
-// same trace lines as the null backend.
+// its main clip and takes free channels for overlapping one-shots. Music (clips
+// under "music/") is streamed, decoded as it plays rather than whole on the
+// main thread; one music plays at a time, so a source starting music takes
+// over from the one playing it. Emits the same trace lines as the null backend.
 #include <SDL_mixer.h>
 
 #include <memory>
@@ -44,6 +46,8 @@ class MixerAudio : public AudioBackend {
     float share = 1;    // a one-shot's volume relative to its source's
   };
   Mix_Chunk* chunk(const AudioClip& clip);
+  Mix_Music* music(const AudioClip& clip);
+  static bool isMusic(const AudioClip& clip);
   int freeChannel();
   int mainChannel(EntityId source) const;
   void startMain(EntityId source, const AudioClip& clip, bool loop, float volume);
@@ -53,6 +57,8 @@ class MixerAudio : public AudioBackend {
   Log& log_;
   std::string driver_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  std::unordered_map<std::string, Mix_Music*> musics_;
+  EntityId musicSource_;  // the source whose main clip is the music playing
   std::vector<Channel> channels_;
   std::vector<std::pair<EntityId, float>> volumes_;
 };
