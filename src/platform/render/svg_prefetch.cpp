@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/assets.h"
+#include "platform/build_target.h"
 #include "platform/draw_order.h"
 #include "platform/engine.h"
 #include "platform/render/quad.h"
@@ -15,8 +16,10 @@
 namespace tc {
 
 SvgPrefetch::~SvgPrefetch() {
-  for (auto& [key, job] : jobs_)
+  for (auto& [key, job] : jobs_) {
+    if (job.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) continue;  // never drawn
     if (SDL_Surface* s = job.get()) SDL_FreeSurface(s);
+  }
 }
 
 void SvgPrefetch::start(const Sprite& sprite, int side) {
@@ -25,7 +28,8 @@ void SvgPrefetch::start(const Sprite& sprite, int side) {
   if (jobs_.count(key)) return;
   std::string path = sprite.path;
   bool wide = sprite.size.x >= sprite.size.y;
-  jobs_[key] = std::async(std::launch::async,
+  // Without threads the picture is drawn when it is taken, as it would be without a prefetch.
+  jobs_[key] = std::async(kThreads ? std::launch::async : std::launch::deferred,
                           [path, side, wide] { return rasteriseSvg(path, wide ? side : 0, wide ? 0 : side); });
 }
 

@@ -14,6 +14,7 @@ double FramePacer::beginFrame() {
 }
 
 void FramePacer::endFrame() {
+  if (caller_) return;
   double spent = now() - frameStart_;
   if (vsync_) {
     // Frames well under the refresh period, again and again: the present does not wait.
