@@ -62,6 +62,7 @@ web: deps
 	@cmake --build $(BUILD_WEB) -j $(JOBS) --target tiny-chefs
 
 serve: web
+	@./tests/web/node-deps
 	@node tests/web/serve.mjs $(BUILD_WEB) $(PORT)
 
 # The page in headless Chromium against the desktop build's screenshot.

@@ -12,10 +12,10 @@
 // request checks (addresses under /check/) are expected errors.
 //
 // Usage: node tests/web/test.mjs BUILD_WEB OUT_DIR   (OUT_DIR holds desktop-selection.png)
-import { accessSync, constants, readFileSync, writeFileSync } from 'node:fs';
-import { delimiter, join } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { PNG } from 'pngjs';
+import { launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [webDir, outDir] = process.argv.slice(2);
@@ -41,34 +41,13 @@ function check(ok, what, detail = '') {
   return ok;
 }
 
-function onPath(names) {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter))
-    for (const n of names) {
-      try {
-        accessSync(join(dir, n), constants.X_OK);
-        return join(dir, n);
-      } catch {}
-    }
-  return null;
-}
-
-const chromium = onPath(['chromium', 'chromium-browser', 'google-chrome']);
-if (!chromium) {
-  console.error('test-web: no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
-  process.exit(2);
-}
-
 const server = await serve(webDir, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const args = [
-  '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--autoplay-policy=user-gesture-required', '--window-size=1920,1080',
-];
-// Chromium will not start as root without it; for any other user its sandbox stays on.
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+// A phone's rule: no sound until the page is touched.
+const browser = await launchChromium({}, ['--autoplay-policy=user-gesture-required', '--window-size=1920,1080']).catch((e) => {
+  console.error(`test-web: ${e.message}`);
+  process.exit(2);
+});
 
 let phase = 'game';
 const problems = [];

@@ -85,7 +85,9 @@ bool WindowApp::open(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // A browser page is drawn at the display's rate anyway (its animation frame).
+  Uint32 vsync = kBrowser ? 0 : SDL_RENDERER_PRESENTVSYNC;
+  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl_) {
@@ -97,8 +99,7 @@ bool WindowApp::open(std::string& error) {
   engine_.log().debug(std::string("renderer: ") + (info.name ? info.name : "?"));
   SDL_DisplayMode mode{};
   int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
-  // The browser paces the frames itself (its animation frame).
-  pacer_ = std::make_unique<FramePacer>((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 || kBrowser, refresh, kBrowser);
+  pacer_ = std::make_unique<FramePacer>((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0, refresh, kBrowser);
   renderer_ = std::make_unique<Renderer>(sdl_, &engine_.log());
   renderer_->textures().usePrefetch(std::move(prefetch));
   pointer_ = std::make_unique<PointerFeed>(window_);
