@@ -55,7 +55,7 @@ bench: deps
 # Emscripten's JavaScript tools need Debian's node modules (node-acorn), which a
 # Node.js from elsewhere does not look for.
 web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
-web: deps
+web:
 	@JOBS=$(JOBS) ./scripts/install-web-deps
 	@emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=Release \
 	  -DTC_WEB_PREFIX="$$(./scripts/install-web-deps --print-prefix)" >/dev/null

@@ -5,7 +5,8 @@
 // dish selection's screenshot held against the desktop build's of the same
 // scene. Then the page's web requests are put through their limits, and a
 // second visit checks what the browser kept: the settings and the consent
-// answer (IndexedDB) and the game's data (not fetched again).
+// answer (IndexedDB) and the game's data (not fetched again), and that the
+// mouse works as the same single pointer.
 //
 // Any error in the browser's console, an uncaught exception or a failed
 // request of the page fails the test; only the deliberate failures of the web
@@ -251,6 +252,12 @@ try {
   }
   check(!formShown, 'the consent answer is kept across visits (no form on the second)');
   await sceneIs(page, 'MainMenu', 10000);
+  // The mouse is the same pointer as a finger: it closes this visit's app-open ad.
+  const close = await placeOf(page, 'ad:close', 15000);
+  await page.mouse.click(close.x, close.y, { delay: 100 });
+  await until(page, 'the app-open ad gone', () => !tcProbe.where('ad:close'), null, 2000)
+    .then(() => check(true, 'a mouse click closes the app-open ad'))
+    .catch((e) => check(false, 'a mouse click closes the app-open ad', e.message));
   check(problems.length === 0, 'no error in the console on the second visit', problems.join('; '));
 } catch (e) {
   check(false, 'the page plays through', e.message);
