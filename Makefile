@@ -1,14 +1,17 @@
-# The two commands of the README. Both install what is missing first.
+# The commands of the README. Each installs what is missing first.
 BUILD_RELEASE ?= build/release
 BUILD_TEST    ?= build/test
+BUILD_WEB     ?= build/web
 JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 # make install: where the game goes (DESTDIR is put in front, for staging).
 PREFIX        ?= /usr/local
 # make package: the build it is made from (the release build by default).
 BUILD_PACKAGE ?= $(BUILD_RELEASE)
 PACKAGE_TYPE  ?= Release
+# make serve: where the page is served (the loopback only).
+PORT          ?= 8642
 
-.PHONY: run test deps build-release build-test bench clean install package
+.PHONY: run test deps build-release build-test bench clean install package web serve test-web
 
 deps:
 	@./scripts/install-deps
@@ -46,6 +49,25 @@ bench: deps
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTC_TESTS=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target tc_bench
 	./build/bench/tc_bench
+
+# The browser build: its own libraries (built once, cached outside the tree)
+# and its own build dir, so the desktop build and make test never wait for it.
+# Emscripten's JavaScript tools need Debian's node modules (node-acorn), which a
+# Node.js from elsewhere does not look for.
+web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web:
+	@JOBS=$(JOBS) ./scripts/install-web-deps
+	@emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=Release \
+	  -DTC_WEB_PREFIX="$$(./scripts/install-web-deps --print-prefix)" >/dev/null
+	@cmake --build $(BUILD_WEB) -j $(JOBS) --target tiny-chefs
+
+serve: web
+	@./tests/web/node-deps
+	@node tests/web/serve.mjs $(BUILD_WEB) $(PORT)
+
+# The page in headless Chromium against the desktop build's screenshot.
+test-web: web build-test
+	@./tests/web/run $(BUILD_WEB) $(BUILD_TEST)
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 #include "crosspromo/cp_manager.h"
 
-#include <charconv>
+#include <cerrno>
+#include <cstdlib>
 #include <regex>
 
 #include "platform/app_services.h"
@@ -82,10 +83,12 @@ bool cpManager::parseDecimal(const std::string& text, float& out) {
   // Plain decimal notation only: no hex, no "inf" or "nan", no second point.
   static const std::regex decimal(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
   if (!std::regex_match(t, decimal)) return false;
-  const char* first = t.data() + (t[0] == '+' ? 1 : 0);
-  float v = 0;
-  auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size()) return false;
+  // strtof, not from_chars: the browser build's C++ library cannot read floats
+  // with it. The game never changes the C locale, so the point is '.'.
+  char* end = nullptr;
+  errno = 0;
+  float v = std::strtof(t.c_str(), &end);
+  if (errno == ERANGE || end != t.c_str() + t.size()) return false;
   out = v;
   return true;
 }

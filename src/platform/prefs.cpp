@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/storage_sync.h"
 #include "platform/trace.h"
 
 namespace tc {
@@ -107,6 +108,7 @@ void Prefs::save() {
       ::fsync(dfd);
       ::close(dfd);
     }
+    keepWrittenFiles();
   } else {
     ::unlink(tmp.c_str());
     log_.error("preferences: cannot write " + path_);

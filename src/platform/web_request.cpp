@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <climits>
 #include <filesystem>
@@ -235,6 +237,7 @@ const std::string& WebRequest::url() const {
 
 // ---- the service -----------------------------------------------------------------
 
+#ifndef __EMSCRIPTEN__  // libcurl's transfers, run by the worker below
 struct WebRequests::Transfer {
   uint64_t id = 0;
   bool image = false;
@@ -259,6 +262,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 }  // namespace
+#endif
 
 WebRequests& WebRequests::get() {
   if (gService) return *gService;
@@ -279,15 +283,7 @@ bool WebRequests::exists() { return gService != nullptr; }
 
 WebRequests::WebRequests(Assets& assets, Log& log) : assets_(assets), log_(log) {
   limits_ = WebLimits::fromConfig(assets, log);
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
-  if (!multi_) {
-    log_.error("web requests: libcurl cannot start; every request will fail");
-    curl_global_cleanup();
-    stop_ = true;
-    return;
-  }
-  worker_ = std::thread([this] { run(); });
+  if (!startTransfers()) stop_ = true;
 }
 
 WebRequests::~WebRequests() {
@@ -298,16 +294,9 @@ WebRequests::~WebRequests() {
 void WebRequests::shutdown() {
   {
     std::lock_guard<std::mutex> lock(mu_);
-    if (stop_ && !worker_.joinable() && !multi_) return;
     stop_ = true;
   }
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
-  if (worker_.joinable()) worker_.join();
-  if (multi_) {
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    multi_ = nullptr;
-    curl_global_cleanup();
-  }
+  stopTransfers();
   waiting_.clear();
 }
 
@@ -327,7 +316,7 @@ void WebRequests::submit(const std::shared_ptr<State>& s) {
     return;
   }
   waiting_[s->id] = s;
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  wake();
 }
 
 void WebRequests::cancel(uint64_t id) {
@@ -337,7 +326,7 @@ void WebRequests::cancel(uint64_t id) {
     if (stop_) return;
     cancelled_.push_back(id);
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  wake();
 }
 
 void WebRequests::drain() {
@@ -370,6 +359,32 @@ void WebRequests::drain() {
 }
 
 // ---- the worker ----------------------------------------------------------------------
+// The browser has no libcurl: its fetch does the transfers (web/web_fetch.cpp).
+#ifndef __EMSCRIPTEN__
+
+bool WebRequests::startTransfers() {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
+  if (!multi_) {
+    log_.error("web requests: libcurl cannot start; every request will fail");
+    curl_global_cleanup();
+    return false;
+  }
+  worker_ = std::thread([this] { run(); });
+  return true;
+}
+
+void WebRequests::stopTransfers() {
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (worker_.joinable()) worker_.join();
+  if (multi_) {
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    multi_ = nullptr;
+    curl_global_cleanup();
+  }
+}
+
+void WebRequests::wake() { curl_multi_wakeup(static_cast<CURLM*>(multi_)); }
 
 WebRequests::Transfer* WebRequests::begin(const Job& job) {
   auto* t = new Transfer;
@@ -488,5 +503,7 @@ void WebRequests::run() {
   }
   for (auto& [id, t] : active) drop(*t);
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace tc

@@ -131,6 +131,12 @@ class WebRequests : public std::enable_shared_from_this<WebRequests> {
     std::string body;
     std::string error;
   };
+  // The transfers: libcurl on a worker thread here, the browser's fetch in
+  // web/web_fetch.cpp. wake() has them take what was submitted or cancelled.
+  bool startTransfers();
+  void stopTransfers();
+  void wake();
+  friend struct BrowserFetch;
   void run();
   Transfer* begin(const Job& job);
   Finished end(Transfer& t, int result);

@@ -45,6 +45,44 @@ TEST_F(AdServicesTest, CallbacksComeOnTheNetworksThreadAndReachTheGameThroughThe
   EXPECT_LE(frames, 33);
 }
 
+// Without a thread of their own (the browser build) the services run the same
+// work in the same frames and order: the ad controller's start-up, its banners
+// and an interstitial shown and closed, traced frame by frame.
+TEST_F(AdServicesTest, WithoutAThreadTheServicesRunTheSameWorkInTheSameFrames) {
+  auto play = [this](bool ownThread) {
+    std::vector<std::string> seen;
+    engine->trace().listen([&](const nlohmann::json& l) {
+      std::string kind = l.value("kind", "");
+      if (kind == "log" || kind == "error" || kind == "event" || kind == "ad")
+        seen.push_back(std::to_string(engine->time().frame) + " " + l.dump());
+    });
+    startAds(
+        {{"defaults", {{"latency", 0.3}, {"close_after", 1}}}, {"consent", {{"status", "required"}, {"latency", 0.2}}}},
+        3, ownThread);
+    bool onMain = true;
+    auto view = adnet::BannerView::create("unit/a", adnet::AdSize::Banner, tc::AdPosition::Top);
+    view->onLoaded.add([&] { onMain = AdRuntime::onMainThread(); });
+    view->load({});
+    tc::admobManager* ctrl = controller();
+    seconds(2);
+    ctrl->show_InterstitialAD();
+    seconds(1.5);
+    tc::adOverlayPress({680, 360});  // the close button
+    seconds(1);
+    EXPECT_FALSE(onMain) << (ownThread ? "own thread" : "main thread");
+    view.reset();
+    services.reset();
+    engine.reset();
+    tc::admobManager::resetProcessState();
+    makeEngine();
+    return seen;
+  };
+  std::vector<std::string> threaded = play(true);
+  std::vector<std::string> here = play(false);
+  EXPECT_GT(threaded.size(), 10u);
+  EXPECT_EQ(here, threaded);
+}
+
 TEST_F(AdServicesTest, AUnitAnswersItsRequestsInTheProfilesOrderTheLastRepeating) {
   startAds({{"units", {{"unit/i", {{"latency", 0.1}, {"outcomes", {"no_fill", "load_error", "null", "fill"}}}}}}});
   struct Answer {

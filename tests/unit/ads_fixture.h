@@ -55,10 +55,11 @@ class AdsTest : public ::testing::Test {
       if (kind == "ad") ops.push_back(l.value("layer", "") + " " + l.value("op", ""));
     });
   }
-  // The ad services with a profile given inline.
-  void startAds(const nlohmann::json& profile, unsigned seed = 1) {
+  // The ad services with a profile given inline; ownThread false runs them
+  // on the main thread, as the browser build does.
+  void startAds(const nlohmann::json& profile, unsigned seed = 1, bool ownThread = true) {
     services = std::make_unique<tc::AdServices>(
-        tc::AdServices::Config{tc::AdProfile::parse(profile, "test profile"), dir, seed, true});
+        tc::AdServices::Config{tc::AdProfile::parse(profile, "test profile"), dir, seed, true, ownThread});
   }
   std::vector<tc::SceneObject*> load(const json& objects) {
     return engine->addSceneData("test", json{{"objects", objects}});

@@ -12,6 +12,7 @@
 #include "platform/ads/runtime.h"
 #include "platform/ads/service_slot.h"
 #include "platform/engine.h"
+#include "platform/storage_sync.h"
 
 namespace tc::consent {
 
@@ -88,7 +89,10 @@ void ConsentService::store(const std::string& answer) {
   }
   std::error_code ec;
   std::filesystem::rename(tmp, path_, ec);
-  if (ec) engine().log().error("cannot write " + path_ + ": " + ec.message());
+  if (ec)
+    engine().log().error("cannot write " + path_ + ": " + ec.message());
+  else
+    keepWrittenFiles();
 }
 
 bool ConsentService::answer(Answer a) {

@@ -14,12 +14,12 @@ std::atomic<AdRuntime*> gRuntime{nullptr};
 constexpr size_t kNone = static_cast<size_t>(-1);
 }  // namespace
 
-AdRuntime::AdRuntime(Clock::time_point wallClockStart)
-    : wallStart_(wallClockStart), mainThread_(std::this_thread::get_id()) {
+AdRuntime::AdRuntime(Clock::time_point wallClockStart, bool ownThread)
+    : wallStart_(wallClockStart), mainThread_(std::this_thread::get_id()), ownThread_(ownThread) {
   AdRuntime* expected = nullptr;
   if (!gRuntime.compare_exchange_strong(expected, this)) throw std::logic_error("only one ad runtime at a time");
   engineTokens_.push_back(engine().mainThread().addPump([this](double dt) { frame(dt); }));
-  worker_ = std::thread([this] { run(); });
+  if (ownThread_) worker_ = std::thread([this] { run(); });
 }
 
 AdRuntime::~AdRuntime() {
@@ -31,7 +31,7 @@ AdRuntime* AdRuntime::current() { return gRuntime.load(); }
 
 bool AdRuntime::onMainThread() {
   AdRuntime* rt = current();
-  return !rt || std::this_thread::get_id() == rt->mainThread_;
+  return !rt || (std::this_thread::get_id() == rt->mainThread_ && !rt->inTask_);
 }
 
 void AdRuntime::stop() {
@@ -78,7 +78,10 @@ void AdRuntime::frame(double dt) {
     idle = nextDue() == kNone;
     if (idle) doneEpoch_ = epoch_;
   }
-  if (!idle) wake_.notify_all();
+  if (!ownThread_)
+    runDueHere();
+  else if (!idle)
+    wake_.notify_all();
   for (auto& fn : mainWork) fn();
   MainThread& mt = engine().mainThread();
   for (auto& fn : handed) mt.post(std::move(fn));
@@ -100,7 +103,7 @@ void AdRuntime::schedule(double delay, std::function<void()> fn) {
   {
     std::lock_guard lk(m_);
     if (stop_) return;
-    int origin = std::this_thread::get_id() == workerId_ ? 1 : 0;
+    int origin = (ownThread_ ? std::this_thread::get_id() == workerId_ : inTask_) ? 1 : 0;
     tasks_.push_back({now_ + std::max(0.0, delay), epoch_, origin, seq_[origin]++, std::move(fn)});
   }
   // The thread picks it up at the next publication; nothing to wake now.
@@ -154,15 +157,34 @@ void AdRuntime::run() {
     Task t = std::move(tasks_[i]);
     tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(i));
     lk.unlock();
-    try {
-      t.fn();
-    } catch (const std::exception& e) {
-      std::string what = e.what();
-      toMainThread([what] { engine().log().error("ad services: " + what); });
-    }
-    t.fn = nullptr;  // its captures go before the lock is taken again
+    runTask(t);
     lk.lock();
   }
+}
+
+void AdRuntime::runDueHere() {
+  std::unique_lock lk(m_);
+  size_t i;
+  while (!stop_ && (i = nextDue()) != kNone) {
+    Task t = std::move(tasks_[i]);
+    tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(i));
+    lk.unlock();
+    inTask_ = true;
+    runTask(t);
+    inTask_ = false;
+    lk.lock();
+  }
+  doneEpoch_ = epoch_;
+}
+
+void AdRuntime::runTask(Task& t) {
+  try {
+    t.fn();
+  } catch (const std::exception& e) {
+    std::string what = e.what();
+    toMainThread([what] { engine().log().error("ad services: " + what); });
+  }
+  t.fn = nullptr;  // its captures go before the lock is taken again
 }
 
 void debugLogAnyThread(const std::string& line) {

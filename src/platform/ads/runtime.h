@@ -17,6 +17,10 @@
 //      code posted from the services' thread, in the order posted.
 // Work scheduled during a frame is never run before the next one, and runs
 // ordered by due time, then by when and from which thread it was scheduled.
+//
+// Where no thread can be started (the browser build) the services' work runs
+// on the main thread at step 2, before steps 3 and 4, and counts as coming from
+// the services' thread: the same work runs in the same frames and order.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -26,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/build_target.h"
+
 namespace tc {
 
 class AdRuntime {
@@ -33,8 +39,9 @@ class AdRuntime {
   using Clock = std::chrono::system_clock;
 
   // wallClockStart: the UTC time at device time 0. Made after the engine,
-  // whose frame it joins, and dropped before it.
-  explicit AdRuntime(Clock::time_point wallClockStart);
+  // whose frame it joins, and dropped before it. ownThread false: the
+  // services' work runs on the main thread, in the engine's frame.
+  explicit AdRuntime(Clock::time_point wallClockStart, bool ownThread = kThreads);
   ~AdRuntime();
   AdRuntime(const AdRuntime&) = delete;
   AdRuntime& operator=(const AdRuntime&) = delete;
@@ -81,6 +88,8 @@ class AdRuntime {
   };
   void frame(double dt);  // steps 1 to 4, the engine's pump
   void run();
+  void runDueHere();
+  void runTask(Task& t);
   size_t nextDue() const;  // index of the task to run now, or npos
 
   mutable std::mutex m_;
@@ -96,6 +105,8 @@ class AdRuntime {
   std::vector<uint64_t> engineTokens_;  // pump and covers, removed by stop
   bool leftEngine_ = false;
   std::thread::id mainThread_, workerId_;
+  bool ownThread_;
+  bool inTask_ = false;  // without a thread: the services' work is running (main thread only)
   std::thread worker_;
 };
 

@@ -18,7 +18,8 @@ std::string AdServices::defaultProfilePath(const std::string& assetsDir) {
 }
 
 AdServices::AdServices(Config config) {
-  runtime_ = std::make_unique<AdRuntime>(config.simulatedClock ? simulatedEpoch() : AdRuntime::Clock::now());
+  runtime_ =
+      std::make_unique<AdRuntime>(config.simulatedClock ? simulatedEpoch() : AdRuntime::Clock::now(), config.ownThread);
   bool reachable = config.profile.reachable;
   ConsentBehaviour consent = config.profile.consent;
   engine().trace().emit("ad", {{"layer", "network"}, {"op", "profile"}, {"detail", config.profile.file}});

@@ -25,6 +25,7 @@ class AdServices {
     std::string dataDir;  // where the consent answer and events.jsonl go; "" for none
     unsigned seed = 1;
     bool simulatedClock = true;  // headless: the device's wall clock starts at a fixed date
+    bool ownThread = kThreads;   // false: the services run on the main thread (AdRuntime)
   };
   explicit AdServices(Config config);
   ~AdServices();

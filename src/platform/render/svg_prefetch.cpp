@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/assets.h"
+#include "platform/build_target.h"
 #include "platform/camera.h"
 #include "platform/draw_order.h"
 #include "platform/engine.h"
@@ -19,8 +20,10 @@
 namespace tc {
 
 SvgPrefetch::~SvgPrefetch() {
-  for (auto& [key, job] : jobs_)
+  for (auto& [key, job] : jobs_) {
+    if (job.surface.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) continue;  // never drawn
     if (SDL_Surface* s = job.surface.get()) SDL_FreeSurface(s);
+  }
 }
 
 void SvgPrefetch::start(const Sprite& sprite, int side) {
@@ -29,7 +32,8 @@ void SvgPrefetch::start(const Sprite& sprite, int side) {
   if (jobs_.count(key)) return;
   std::string path = sprite.path;
   bool wide = sprite.size.x >= sprite.size.y;
-  jobs_[key] = {&sprite, std::async(std::launch::async, [path, side, wide] {
+  // Without threads the picture is drawn when it is taken, as it would be without a prefetch.
+  jobs_[key] = {&sprite, std::async(kThreads ? std::launch::async : std::launch::deferred, [path, side, wide] {
                   return rasteriseSvg(path, wide ? side : 0, wide ? 0 : side);
                 })};
 }

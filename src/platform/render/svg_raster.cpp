@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/build_target.h"
+
 namespace tc {
 
 namespace {
@@ -91,7 +93,7 @@ SDL_Surface* fromMemory(const std::string& svg, int w, int h) {
 }  // namespace
 
 int svgBandsFor(int width, int height) {
-  int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int cores = kThreads ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : 1;
   int byArea = static_cast<int>(static_cast<long>(width) * height / kMinBandPixels);
   return std::clamp(std::min({cores, byArea, height / 16}), 1, kMaxBands);
 }

@@ -14,6 +14,7 @@ double FramePacer::beginFrame() {
 }
 
 void FramePacer::endFrame(bool presented) {
+  if (caller_) return;
   double spent = now() - frameStart_;
   if (!presented) {
     double period = vsync_ ? refresh_ : kFrame;

@@ -9,7 +9,9 @@ namespace tc {
 class FramePacer {
  public:
   // refreshHz: the display's rate (0 when unknown), what vsync would pace at.
-  FramePacer(bool vsync, int refreshHz) : vsync_(vsync), refresh_(refreshHz > 0 ? 1.0 / refreshHz : kFrame) {}
+  // pacedByCaller: whoever calls the frames paces them (a browser); never sleeps.
+  FramePacer(bool vsync, int refreshHz, bool pacedByCaller = false)
+      : vsync_(vsync), caller_(pacedByCaller), refresh_(refreshHz > 0 ? 1.0 / refreshHz : kFrame) {}
   // Seconds since the previous call (0 on the first).
   double beginFrame();
   // After the present: sleeps the rest of the frame when vsync does not pace
@@ -24,6 +26,7 @@ class FramePacer {
   static constexpr int kFastFramesToGiveUp = 30;
   static double now();
   bool vsync_;
+  bool caller_;
   double refresh_;
   double frameStart_ = -1;
   int fastFrames_ = 0;

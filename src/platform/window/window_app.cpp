@@ -9,6 +9,7 @@
 #include "platform/ads/overlay.h"
 #include "platform/app_services.h"
 #include "platform/audio_mixer.h"
+#include "platform/build_target.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -19,6 +20,9 @@
 #include "platform/window/frame_pacer.h"
 #include "platform/window/pointer_feed.h"
 #include "platform/window/window.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_frames.h"
+#endif
 
 namespace tc {
 
@@ -32,6 +36,9 @@ class WindowApp {
   ~WindowApp();
   bool open(std::string& error);
   int run();
+  // One turn of the loop: events, then a frame unless in the background.
+  // False once the game is to end.
+  bool step();
 
  private:
   void installAudio();
@@ -54,8 +61,11 @@ class WindowApp {
   bool focused_ = true;
   double gameTime_ = 0;
   bool shotTaken_ = false;
+  bool audioInstalled_ = false;
+  bool pressed_ = false;  // the player has pressed once
   int status_ = 0;
   std::ofstream frameLog_;
+  double opened_ = 0, lastStart_ = -1;  // for the frame log
   bool mustPresent_ = true;  // the window's content is lost (shown, uncovered, resized): draw whatever changed
 };
 
@@ -81,7 +91,9 @@ bool WindowApp::open(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // A browser page is drawn at the display's rate anyway (its animation frame).
+  Uint32 vsync = kBrowser ? 0 : SDL_RENDERER_PRESENTVSYNC;
+  sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl_) {
@@ -93,7 +105,7 @@ bool WindowApp::open(std::string& error) {
   engine_.log().debug(std::string("renderer: ") + (info.name ? info.name : "?"));
   SDL_DisplayMode mode{};
   int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
-  pacer_ = std::make_unique<FramePacer>((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0, refresh);
+  pacer_ = std::make_unique<FramePacer>((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0, refresh, kBrowser);
   renderer_ = std::make_unique<Renderer>(sdl_, &engine_.log());
   renderer_->textures().usePrefetch(std::move(prefetch));
   pointer_ = std::make_unique<PointerFeed>(window_);
@@ -137,6 +149,7 @@ bool WindowApp::adsTake(const SDL_Event& e) {
 }
 
 void WindowApp::handle(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) pressed_ = true;
   if (adsTake(e)) return;
   if (pointer_->handle(e, engine_.input())) return;
   switch (e.type) {
@@ -205,34 +218,43 @@ double WindowApp::seconds() {
 }
 
 int WindowApp::run() {
-  bool audioInstalled = false;
   if (!config_.frameLog.empty()) frameLog_.open(config_.frameLog);
-  double opened = seconds(), lastStart = -1;
-  while (running_) {
-    SDL_Event e;
-    if (!focused_ && SDL_WaitEventTimeout(&e, 250)) handle(e);  // in the background: sleep until something happens
-    double start = seconds();
-    while (SDL_PollEvent(&e)) handle(e);
-    if (!running_) break;
-    if (!focused_) continue;
-    bool presented = frame(std::min(pacer_->beginFrame(), kMaxStep));
-    if (frameLog_.is_open()) {
-      double end = seconds();
-      char line[160];
-      std::snprintf(line, sizeof line, "%.6f %.3f %.3f %d ", start - opened,
-                    lastStart < 0 ? 0.0 : (start - lastStart) * 1000, (end - start) * 1000, presented ? 1 : 0);
-      frameLog_ << line << engine_.sceneName() << '\n';
-      lastStart = start;
-    }
-    // The sound device opens after the first frame is up, so the window shows
-    // at once; what the first frames asked for is carried over.
-    if (!audioInstalled && running_) {
-      audioInstalled = true;
-      installAudio();
-    }
-    pacer_->endFrame(presented);
+  opened_ = seconds();
+#ifdef __EMSCRIPTEN__
+  runBrowserFrames([this] { return step(); });  // does not return: the page runs the game from here
+#else
+  while (step()) {
   }
+#endif
   return status_;
+}
+
+bool WindowApp::step() {
+  SDL_Event e;
+  // In the background: sleep until something happens (a browser stops calling instead).
+  if (!focused_ && !kBrowser && SDL_WaitEventTimeout(&e, 250)) handle(e);
+  while (SDL_PollEvent(&e)) handle(e);
+  if (!running_) return false;
+  if (!focused_) return true;
+  double start = seconds();
+  bool presented = frame(std::min(pacer_->beginFrame(), kMaxStep));
+  if (frameLog_.is_open()) {
+    double end = seconds();
+    char line[160];
+    std::snprintf(line, sizeof line, "%.6f %.3f %.3f %d ", start - opened_,
+                  lastStart_ < 0 ? 0.0 : (start - lastStart_) * 1000, (end - start) * 1000, presented ? 1 : 0);
+    frameLog_ << line << engine_.sceneName() << '\n';
+    lastStart_ = start;
+  }
+  // The sound device opens after the first frame is up, so the window shows
+  // at once; what the first frames asked for is carried over. A browser lets
+  // a page make sound only once the player has touched it.
+  if (!audioInstalled_ && running_ && (pressed_ || !kBrowser)) {
+    audioInstalled_ = true;
+    installAudio();
+  }
+  pacer_->endFrame(presented);
+  return true;
 }
 
 }  // namespace
@@ -249,10 +271,12 @@ int runWindow(Engine& engine, const WindowConfig& config) {
   }
   int status = 1;
   {
-    WindowApp app(engine, config);
+    // On the heap: in a browser the frames run after this call's stack is
+    // given back (only main's stays), and they need the app.
+    auto app = std::make_unique<WindowApp>(engine, config);
     std::string error;
-    if (app.open(error))
-      status = app.run();
+    if (app->open(error))
+      status = app->run();
     else
       std::fprintf(stderr, "tiny-chefs: %s\n", error.c_str());
     // The mixer closes with SDL still up.

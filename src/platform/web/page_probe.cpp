@@ -1,0 +1,104 @@
+// What the page's test (or a developer at the browser's console) can ask the
+// running game: the scene on screen, where an object or an ad button is, and
+// a web request sent through the game's own web requests.
+//   UTF8ToString(Module._tc_page_scene())
+//   Module._tc_page_where(namePtr, xyPtr)   (two floats: pixels from the canvas's top left)
+//   id = Module._tc_page_request(urlPtr, picture, capBytes, totalTimeoutMs, maxRedirects)
+//   JSON.parse(UTF8ToString(Module._tc_page_request_state(id)))
+//   Module._tc_page_pref_int(keyPtr, fallback)
+#include <emscripten.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ads/overlay.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+#include "platform/web_request.h"
+
+namespace {
+
+bool objectAt(const std::string& name, float* xy) {
+  tc::Engine& e = tc::engine();
+  tc::SceneObject* o = e.find(name, false);
+  tc::Camera* cam = e.mainCamera();
+  if (!o || !cam) return false;
+  tc::Vec2 p = cam->worldToScreenPoint(o->position()).xy();
+  xy[0] = p.x;
+  xy[1] = static_cast<float>(tc::screen().height) - p.y;
+  return true;
+}
+
+// An ad overlay button ("close", "consent:yes", ...): its centre.
+bool adButtonAt(const std::string& id, float* xy) {
+  float w = static_cast<float>(tc::screen().width), h = static_cast<float>(tc::screen().height);
+  float s = std::min(w / tc::kReferenceWidth, h / tc::kReferenceHeight);
+  for (const tc::AdOverlayBox& b : tc::adOverlay()) {
+    if (b.button != id) continue;
+    xy[0] = w * 0.5f + (b.x0 + b.x1) * 0.5f * s;
+    xy[1] = h * 0.5f - (b.y0 + b.y1) * 0.5f * s;
+    return true;
+  }
+  return false;
+}
+
+std::map<int, tc::WebRequest> gRequests;
+int gNextRequest = 1;
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* tc_page_scene() {
+  static std::string name;
+  name = tc::engine().sceneName();
+  return name.c_str();
+}
+
+// "ad:ID" names an ad button, anything else an active scene object. 0 when absent.
+EMSCRIPTEN_KEEPALIVE int tc_page_where(const char* name, float* xy) {
+  std::string n = name;
+  return n.rfind("ad:", 0) == 0 ? adButtonAt(n.substr(3), xy) : objectAt(n, xy);
+}
+
+EMSCRIPTEN_KEEPALIVE int tc_page_pref_int(const char* key, int fallback) {
+  return tc::engine().prefs().getInt(key, fallback);
+}
+
+// Sends a request with these limits (the game's own apply again afterwards).
+EMSCRIPTEN_KEEPALIVE int tc_page_request(const char* url, int picture, double cap, double totalTimeoutMs,
+                                         int maxRedirects) {
+  tc::WebRequests& service = tc::WebRequests::get();
+  tc::WebLimits saved = service.limits(), l = saved;
+  (picture ? l.maxImageBytes : l.maxTextBytes) = static_cast<long>(cap);
+  l.totalTimeoutMs = static_cast<long>(totalTimeoutMs);
+  l.maxRedirects = maxRedirects;
+  service.setLimits(l);
+  tc::WebRequest r = picture ? tc::WebRequest::getTexture(url) : tc::WebRequest::getText(url);
+  (void)r.send();
+  service.setLimits(saved);
+  int id = gNextRequest++;
+  gRequests.emplace(id, std::move(r));
+  return id;
+}
+
+// {"done":false} until it is done, then what the game would see of it.
+EMSCRIPTEN_KEEPALIVE const char* tc_page_request_state(int id) {
+  static std::string out;
+  nlohmann::json j = {{"done", false}};
+  auto it = gRequests.find(id);
+  if (it != gRequests.end() && it->second.isDone()) {
+    const tc::WebRequest& r = it->second;
+    j = {{"done", true},       {"networkError", r.isNetworkError()}, {"code", r.responseCode()}, {"text", r.text()},
+         {"error", r.error()}, {"picture", r.texture() != nullptr}};
+  }
+  out = j.dump();
+  return out.c_str();
+}
+}
