@@ -444,7 +444,9 @@ TEST_F(CrossPromoTest, AMenuTileOpensNothingUntilTheGateIsPassed) {
   load({{{"use", "crosspromo_manager"}}});
   engine->loadSceneNow("MainMenu");
   ASSERT_TRUE(pumpUntil([&] {
-    return pictureButton("tile_1")->interactable && pictureButton("tile_2")->interactable && !entry(2).Link.empty();
+    // Both tiles the script presses, pictures and links: a link still on its way opens nothing.
+    return pictureButton("tile_1")->interactable && pictureButton("tile_2")->interactable && !entry(1).Link.empty() &&
+           !entry(2).Link.empty();
   }));
   tc::ScriptRunner runner(*engine, "tiles.tcs");
   auto script = tc::script::parse(R"(
