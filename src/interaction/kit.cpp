@@ -2,6 +2,7 @@
 
 #include "ads/ads_calling.h"
 #include "interaction/drag.h"
+#include "platform/tween_animation.h"
 #include "sound/sound_manager.h"
 
 namespace tc::kit {
@@ -18,6 +19,8 @@ void stopLoop() { sounds().StopLoop(); }
 void click() { sounds().PlayEffect(sounds().buttonClick); }
 void selectClick() { sounds().PlayEffect(sounds().SelectClick); }
 void hit() { sounds().PlayEffect(sounds().hitPSEffect); }
+void wrong() { sounds().PlayEffect(sounds().wrong); }
+void stopEffects() { sounds().StopEffect(); }
 
 void starBurst(SceneObject* templ, SceneObject* at) {
   if (!templ || !at) throw MissingReference("star burst without a template or a target");
@@ -32,6 +35,22 @@ void show(SceneObject* o) {
 }
 void hide(SceneObject* o) {
   if (o) o->setActive(false);
+}
+
+void replay(SceneObject* o) {
+  if (!o) throw MissingReference("replaying the tweens of an empty reference");
+  std::vector<TweenAnimation*> anims;
+  o->getAll(anims);
+  // One not started yet plays from its start when it starts: restarting it now would make a second tween.
+  for (auto* a : anims)
+    if (a->isStarted()) a->DORestart();
+}
+
+void markChoice(const std::vector<Ref<SceneObject>>& buttons, int i) {
+  SceneObject* chosen = buttons.at(static_cast<size_t>(i)).get();
+  for (auto& b : buttons)
+    if (b.get() != chosen) b->child(0)->setActive(false);
+  chosen->child(0)->setActive(true);
 }
 
 void arm(SceneObject* piece, Arm opt) {
@@ -73,6 +92,7 @@ void showNext(SceneObject* button, ParticleEffect* confetti, bool withCheer) {
 }
 
 void interstitial() { ads::ShowInterstitial(); }
+void showBanners() { ads::showBanner(); }
 
 void timeScale(float scale) { engine().setTimeScale(scale); }
 

@@ -60,6 +60,8 @@ void stopLoop();
 void click();        // buttonClick
 void selectClick();  // SelectClick
 void hit();          // hitPSEffect
+void wrong();        // the scene's "wrong" clip (a scene may give it another sound)
+void stopEffects();  // whatever the effect source plays stops
 
 // ---- stars, hands, pieces ----------------------------------------------------------
 
@@ -70,6 +72,13 @@ void starBurst(SceneObject* templ, SceneObject* at);
 // Tutorial hands and plain showing; an empty reference does nothing.
 void show(SceneObject* o);
 void hide(SceneObject* o);
+
+// Plays the object's own preset tween animations again from their start (one
+// on an object just shown plays from its start anyway).
+void replay(SceneObject* o);
+
+// A choice grid: the ring (child 0) of button i shows, the other buttons' rings hide.
+void markChoice(const std::vector<Ref<SceneObject>>& buttons, int i);
 
 struct Arm {
   bool animator = false;  // also switch the piece's own animator on
@@ -96,6 +105,8 @@ DragPiece* makeDraggable(SceneObject* o, Piece opt = {});
 void showNext(SceneObject* button, ParticleEffect* confetti = nullptr, bool withCheer = true);
 // The chain never waits for the ad.
 void interstitial();
+// The two small banners, as a kitchen that shows them when it starts asks.
+void showBanners();
 // The engine's global time scale; every time of the kit stretches with it.
 void timeScale(float scale);
 

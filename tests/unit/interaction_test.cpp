@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "sound/sound_manager.h"
 
 namespace {
 
@@ -681,6 +682,62 @@ TEST_F(KitOptionsTest, ACurtainWipesMiddleMayWaitAndTheStepsGoOnOnceItIsOpen) {
   EXPECT_EQ(seen.back(), "open");
   EXPECT_FLOAT_EQ(img->fillAmount(), 0);
   EXPECT_TRUE(obj("curtain")->activeSelf());  // stays, with fill 0
+}
+
+TEST_F(KitOptionsTest, AChoiceRingMovesToTheButtonPressedLast) {
+  json buttons = json::array();
+  for (int k = 0; k < 3; ++k)
+    buttons.push_back({{"name", "b" + std::to_string(k)}, {"children", {{{"name", "ring"}, {"active", false}}}}});
+  scene(buttons);
+  std::vector<tc::Ref<tc::SceneObject>> b = {obj("b0"), obj("b1"), obj("b2")};
+  auto rings = [&] {
+    std::string s;
+    for (auto& x : b) s += x->child(0)->activeSelf() ? "o" : "-";
+    return s;
+  };
+  tc::kit::markChoice(b, 2);
+  EXPECT_EQ(rings(), "--o");
+  tc::kit::markChoice(b, 0);
+  EXPECT_EQ(rings(), "o--");
+  tc::kit::markChoice(b, 0);
+  EXPECT_EQ(rings(), "o--");
+  EXPECT_THROW(tc::kit::markChoice(b, 3), std::out_of_range);
+  EXPECT_EQ(rings(), "o--");
+}
+
+// A pop (scale 0 to 1) replayed after it ended starts from 0 again; one replayed
+// on the frame its object is first shown pops once, as if it had not been replayed.
+TEST_F(KitOptionsTest, ReplayingAPresetTweenStartsItFromItsStartOnce) {
+  json pop = {{"kind", "scale"}, {"to", {1, 1}}, {"duration", 0.5}, {"ease", "Linear"}};
+  scene(json::array({{{"name", "cheese"}, {"scale", 0}, {"TweenAnimation", pop}},
+                     {{"name", "patty"}, {"active", false}, {"scale", 0}, {"TweenAnimation", pop}}}));
+  seconds(0.6);
+  tc::SceneObject* cheese = obj("cheese");
+  EXPECT_FLOAT_EQ(cheese->localScale().x, 1);
+  tc::kit::replay(cheese);
+  seconds(0.25);
+  EXPECT_NEAR(cheese->localScale().x, 0.5f, 0.05f);
+  seconds(0.3);
+  EXPECT_FLOAT_EQ(cheese->localScale().x, 1);
+
+  tc::SceneObject* patty = obj("patty");
+  int tweens = engine->tweens().activeCount();
+  patty->setActive(true);
+  tc::kit::replay(patty);
+  seconds(0.25);
+  EXPECT_NEAR(patty->localScale().x, 0.5f, 0.05f);
+  EXPECT_EQ(engine->tweens().activeCount(), tweens + 1);
+}
+
+TEST_F(KitOptionsTest, TheWrongClipPlaysOnTheEffectSource) {
+  scene(json::array());
+  auto& audio = static_cast<tc::NullAudio&>(engine->audio());
+  tc::kit::wrong();
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, "sfx/wrong");
+  EXPECT_EQ(audio.played().back().source, tc::SoundManager::instance->effectSource->id());
+  tc::kit::stopEffects();
+  EXPECT_EQ(tc::SoundManager::instance->effectSource->clip, nullptr);
 }
 
 }  // namespace

@@ -3,16 +3,10 @@
 #include "frame/game_manager.h"
 #include "frame/loading.h"
 #include "kitchens/cake/cake_manager.h"
-#include "platform/tween_animation.h"
 
 namespace tc {
 
 namespace {
-void restartTweens(SceneObject& o) {
-  std::vector<TweenAnimation*> anims;
-  o.getAll(anims);
-  for (auto* a : anims) a->DORestart();
-}
 // The layer animation plays from its start each time a cream is chosen.
 void restartAnimator(SceneObject& o) {
   Animator* a = o.get<Animator>();
@@ -117,7 +111,7 @@ void CakeManager::dots_index(int i) {
   kit::cheer(5);
   for (auto& d : dots_items) {
     d->sprite = alldots.at(i);
-    restartTweens(d->object());
+    kit::replay(&d->object());
   }
   kit::show(dot_group.get());
   kit::show(n5.get());
@@ -128,7 +122,7 @@ void CakeManager::puff_index(int i) {
   kit::cheer(9);
   for (auto& p : puff_items) {
     p->sprite = allpuffs.at(i);
-    restartTweens(p->object());
+    kit::replay(&p->object());
   }
   kit::show(puff_group.get());
   kit::show(n6.get());
@@ -141,7 +135,7 @@ void CakeManager::candle_index(int i) {
     if (!c) throw MissingReference("a candle is not set");
     c->sprite = all_candles.at(i);
     kit::show(&c->object());
-    restartTweens(c->object());
+    kit::replay(&c->object());
   }
   kit::show(n7.get());
 }
@@ -152,7 +146,7 @@ void CakeManager::sprinkle_index(int i) {
   sprinkle->sprite = all_sprinkles.at(i);
   kit::show(&sprinkle->object());
   sprinkle->setNativeSize();
-  restartTweens(sprinkle->object());
+  kit::replay(&sprinkle->object());
   kit::show(n8.get());
 }
 
