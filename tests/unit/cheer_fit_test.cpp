@@ -61,12 +61,15 @@ enum class Kind {
   OvenHum,   // an oven running
   Boil,      // a pot boiling
   Grate,     // cheese grated (no clip yet: make one with tools/make-sounds when a kitchen grates)
+  Ignite,    // a gas stove lit
+  Fanfare,   // ta-da: the dish is served
 };
 
 const char* kindName(Kind k) {
-  static const char* names[] = {"praise", "prompt", "click",   "pop",    "chime",  "sparkle",  "bell",   "chop",
-                                "till",   "pour",   "powder",  "crack",  "whoosh", "sprinkle", "squish", "eat",
-                                "wrong",  "drop",   "freezer", "sizzle", "motor",  "oven hum", "boil",   "grate"};
+  static const char* names[] = {"praise",   "prompt", "click", "pop",    "chime",   "sparkle", "bell",
+                                "chop",     "till",   "pour",  "powder", "crack",   "whoosh",  "sprinkle",
+                                "squish",   "eat",    "wrong", "drop",   "freezer", "sizzle",  "motor",
+                                "oven hum", "boil",   "grate", "ignite", "fanfare"};
   return names[static_cast<int>(k)];
 }
 
@@ -106,6 +109,11 @@ const ClipKind kClipKinds[] = {
     {"sfx/wrong", Kind::Wrong},
     {"sfx/drop", Kind::Drop},
     {"sfx/freezer", Kind::Freezer},
+    {"sfx/crunch", Kind::Chop},
+    {"sfx/squeeze", Kind::Squish},
+    {"sfx/fry", Kind::Sizzle},
+    {"sfx/ignite", Kind::Ignite},
+    {"sfx/tada", Kind::Fanfare},
     {"sfx/sizzle", Kind::Sizzle, true},
     {"sfx/grinder", Kind::Motor, true},
     {"sfx/blend", Kind::Motor, true},
@@ -180,6 +188,16 @@ const CodeUse kCodeUses[] = {
     // The bake: the oven hums while the switch turns back, then the bell.
     {"CakeScene", "CakeManager.ovenSwitchWork", Mode::Loop, {Kind::OvenHum}},
     {"CakeScene", "CakeManager.ovenSwitchWork", Mode::Once, {Kind::Bell}},
+    // The stove: "Great!" and the flame lit.
+    {"burgerScene", "BurgerManager.stove_switch_work", Mode::Once, {Kind::Praise, Kind::Ignite}},
+    // A vegetable lands on the tray, the upper bun on the burger.
+    {"burgerScene", "vegetablesManager.b_Onion", Mode::Once, {Kind::Drop}},
+    {"burgerScene", "vegetablesManager.b_cucumber", Mode::Once, {Kind::Drop}},
+    {"burgerScene", "vegetablesManager.b_tomato", Mode::Once, {Kind::Drop}},
+    {"burgerScene", "vegetablesManager.LastBunDone", Mode::Once, {Kind::Drop}},
+    // The burger eaten: "Well done!" and a fanfare together.
+    {"burgerScene", "vegetablesManager.characterDone", Mode::Once, {Kind::Praise, Kind::Fanfare}},
+    {"burgerScene", "burgeritemcol.charac", Mode::Once, {Kind::Praise, Kind::Fanfare}},
 };
 
 // ---- hearing a scene ---------------------------------------------------------------
@@ -407,6 +425,25 @@ class CheerFitTest : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(CheerFitTest, EveryCheerTheSceneUsesFitsItsMoment) { EXPECT_EQ(joined(misfits(GetParam())), ""); }
+
+// A clip's event calls its method on every behaviour of the animator's object:
+// one named like a step of a receiver there runs that step at the event's time
+// (the burger's ketchup clip once showed the cheese grid three times early).
+TEST_P(CheerFitTest, ClipEventsReachOnlyTheSoundHooks) {
+  Loaded l = load(GetParam(), {});
+  std::set<std::string> found;
+  for (tc::SceneObject* o : l.engine->allObjects(true)) {
+    auto* anim = o->get<tc::Animator>();
+    if (!anim) continue;
+    for (const tc::AnimationClip* clip : anim->clips)
+      for (auto& e : clip->events)
+        for (auto& c : o->components())
+          if (!isHook(*c) && c->typeInfo().findMethod(e.method))
+            found.insert(o->path() + ": clip " + clip->name + " event \"" + e.method + "\" also calls " +
+                         c->typeName() + "." + e.method);
+  }
+  EXPECT_EQ(joined({found.begin(), found.end()}), "");
+}
 
 INSTANTIATE_TEST_SUITE_P(Scenes, CheerFitTest, ::testing::ValuesIn(sceneFiles()),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
