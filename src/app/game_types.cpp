@@ -11,6 +11,7 @@
 #include "frame/setting_popup.h"
 #include "frame/splash.h"
 #include "interaction/register.h"
+#include "kitchens/burger/register.h"
 #include "kitchens/cake/register.h"
 #include "platform/engine_types.h"
 #include "platform/registry.h"
@@ -42,6 +43,7 @@ void registerAllTypes() {
   r.add<ParentGate>("ParentGate");
   r.add<ParentsCorner>("ParentsCorner");
   registerInteractionTypes();
+  registerBurgerTypes();
   registerCakeTypes();
   registerCrossPromoTypes();
 }

@@ -1,0 +1,157 @@
+// The burger table again: the patty onto the bun, ketchup, a cheese, tomato,
+// onion and cucumber in that order, the upper bun; the star trail; the curtain
+// to the character, who eats it; and the way back to the dish selection.
+#include "frame/game_manager.h"
+#include "frame/loading.h"
+#include "kitchens/burger/vegetables_manager.h"
+#include "platform/prefs.h"
+
+namespace tc {
+
+namespace {
+constexpr float kBowlAtBun = 527;
+}  // namespace
+
+Animator& vegetablesManager::bunAnimator() {
+  Animator* a = plate_of_burger->child(0)->get<Animator>();
+  if (!a) throw MissingReference("no animator on " + plate_of_burger->child(0)->path());
+  return *a;
+}
+
+void vegetablesManager::platesComing() {
+  // Showing the table again woke the triggers of the pieces waiting on it; each
+  // is armed in its turn, or the bun coming in past the bowls would take them.
+  for (SceneObject* p :
+       {&pattie->object(), ketchup_bottle.get(), tomato_bowl.get(), onion_bowl.get(), cucum_bowl.get()})
+    p->get<BoxTrigger>()->setEnabled(false);
+  // The patty is armed last: dropped on the bun while the ketchup slides in, its
+  // step would point at a bottle not yet there.
+  kit::steps(this)
+      .slide(plateOF_pattie, -651)
+      .click()
+      .show(plate_of_burger)
+      .slide(plate_of_burger, 22)
+      .call([] { kit::cheer(1); })
+      .show(ketchup_bottle)
+      .slide(ketchup_bottle, 630)
+      .call([this] {
+        kit::cheer(1);
+        kit::arm(&pattie->object());
+        kit::show(pattiehand.get());
+      });
+}
+
+void vegetablesManager::pattieDone() {
+  kit::cheer(0);
+  kit::starBurst(starParticles.get(), &pattie_on_Bun->object());
+  kit::show(&pattie_on_Bun->object());
+  kit::steps(this).slide(plateOF_pattie, -1400, {.delay = 0.5f}).call([this] {
+    kit::show(ketchupHand.get());
+    kit::arm(ketchup_bottle.get());
+    bun->get<BoxTrigger>()->setEnabled(true);
+  });
+}
+
+void vegetablesManager::ketchup_done() {
+  kit::cheer(0);
+  bunAnimator().setEnabled(false);
+  kit::starBurst(starParticles.get(), &pattie_on_Bun->object());
+  kit::show(cheese_grid.get());
+}
+
+void vegetablesManager::cheese_index(int i) {
+  kit::cheer(1);
+  const Sprite* cheese = cheeseImages.at(i);
+  cheese_On_Bun->sprite = cheese;
+  kit::show(&cheese_On_Bun->object());
+  kit::replay(&cheese_On_Bun->object());
+  kit::markChoice(btns, i);
+  GameManager::Instance().selected_Cheese = i;
+  cheese_for_character->sprite = cheese;
+  cheese_forface->sprite = cheese;
+  kit::starBurst(starParticles.get(), btns.at(i).get());
+  kit::show(nextBtn_forGrid.get());
+}
+
+void vegetablesManager::aftercheeseBtn() {
+  kit::cheer(1);
+  bun->child(1)->setLocalScale({1, 1, 1});  // the cheese's pop may have been cut short
+  kit::hide(nextBtn_forGrid.get());
+  kit::hide(cheese_grid.get());
+  kit::slide(plate_of_burger.get(), -280);
+  kit::steps(this).slide(tomato_bowl, kBowlAtBun).call([this] {
+    bun->get<BoxTrigger>()->setEnabled(true);
+    kit::arm(tomato_bowl.get());
+    kit::show(itemshand.get());
+    bunAnimator().setEnabled(false);
+  });
+}
+
+void vegetablesManager::toppingDone(int layer, const Ref<SceneObject>& next, SceneObject& piece, float x) {
+  kit::cheer(0);
+  kit::starBurst(starParticles.get(), bun.get());
+  kit::show(bun->child(layer));
+  Ref<SceneObject> armed(&piece);
+  kit::steps(this).slide(next, x, {.delay = 0.5f}).call([this, armed] {
+    bun->get<BoxTrigger>()->setEnabled(true);
+    kit::arm(armed.get());
+    kit::show(itemshand.get());
+    bunAnimator().setEnabled(false);
+  });
+}
+
+void vegetablesManager::finalTomatoDone() { toppingDone(3, onion_bowl, *onion_bowl, kBowlAtBun); }
+void vegetablesManager::finalOnionDone() { toppingDone(4, cucum_bowl, *cucum_bowl, kBowlAtBun); }
+void vegetablesManager::finalCucumberDone() { toppingDone(5, plate_of_upperBun, *plate_of_upperBun->child(0), 600); }
+
+void vegetablesManager::LastBunDone() {
+  kit::cheer(7);
+  kit::starBurst(starParticles.get(), bun.get());
+  kit::steps(this).slide(plate_of_upperBun, 1800).slide(plate_of_burger, 22, {.delay = 0.5f}).call([this] {
+    Animator& a = bunAnimator();
+    a.setEnabled(true);
+    a.play(clips.at(0)->name);
+    kit::starTrail(starTrail.get(), star_of_trail);
+    Invoke("btnOpen", 3);
+  });
+}
+
+void vegetablesManager::btnOpen() { kit::show(nextForCharacter.get()); }
+
+void vegetablesManager::n1() {
+  kit::cheer(1);
+  kit::hide(nextForCharacter.get());
+  kit::curtainWipe(this, blackImage,
+                   [this] {
+                     kit::interstitial();
+                     kit::show(finalbg.get());
+                   })
+      .show(character)
+      .slide(plate_for_character, 0, {.delay = 1})
+      .call([this] {
+        showFace(1);
+        kit::show(characHand.get());
+        // The face takes the burger once the plate has stopped: fed on the way,
+        // the hand would come after the meal.
+        characterFace->object().get<BoxTrigger>()->setEnabled(true);
+      });
+}
+
+void vegetablesManager::characterDone() {
+  kit::cheer(5);
+  kit::cheer(8);
+  kit::show(final_nextbtn.get());
+}
+
+void vegetablesManager::n2() {
+  kit::cheer(1);
+  Loading::LoadingScene("Selection");
+  engine().prefs().setInt("Level", 1);
+}
+
+void vegetablesManager::Home() {
+  kit::cheer(1);
+  Loading::LoadingScene("MainMenu");
+}
+
+}  // namespace tc

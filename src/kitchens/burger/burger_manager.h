@@ -1,0 +1,63 @@
+#pragma once
+// The burger kitchen's stove table: oil into the pan, the stove on, a patty
+// chosen and fried while a bar fills, the stove off, the patty onto its plate.
+// Its fake loading panel then hands the scene to vegetablesManager on the same
+// object (the vegetable table, then the burger's assembly).
+#include <vector>
+
+#include "interaction/kit.h"
+
+namespace tc {
+
+struct Sprite;
+
+class BurgerManager : public Behaviour {
+ public:
+  Ref<SceneObject> stove;        // child 1: shown while the stove is on
+  Ref<SceneObject> stoveSwitch;  // a button; child 1 shown while on, child 2 its hint
+  Ref<SceneObject> pan, loadingback, bar, oil_jug, grid;
+  Ref<SceneObject> plate;  // child 1: the cooked patty on the plate
+  Ref<SceneObject> nextBtn_forGrid, final_nextBtn;
+  std::vector<Ref<SceneObject>> oilParticles;
+  Ref<SceneObject> oilJug_hand, kabab_hand, baked_pattie_hand;
+  Ref<ParticleEffect> fire;
+  Ref<Image> kabab_in_Pan;
+  Ref<SceneObject> table_burger, table_veg;
+  Ref<SceneObject> kabab_pan_wala, baked_kabab_in_Pan, baked_kabab_in_plate;
+  std::vector<const Sprite*> backedKababs;
+  Ref<Image> item_pattie;
+  std::vector<const Sprite*> Item_Image_ch1;
+  std::vector<Ref<SceneObject>> btns;  // the patty buttons; child 0 of each is its ring
+  Ref<ParticleEffect> smokePuff;
+  Ref<SceneObject> steam;
+  Ref<SceneObject> star;
+  Ref<SceneObject> FakeLoading_Panel;
+  Ref<Image> loadingBar;  // filled by the panel
+  Ref<ParticleEffect> finalParticles;
+  int32_t switchCount = 0;  // 1 once the patty is cooked: the switch's next press turns it off
+
+  void start() override;
+  // Buttons.
+  void stove_switch_work();
+  void index(int i);
+  void nextbtn_work();
+  void nextBtnForVegetables();
+  void Home();
+  // From the receivers, a delayed call and the panel.
+  void oilDone();
+  void kababInPanDone();
+  void PattieToOpen();
+  void sceneClear();
+  void fake();
+
+  static void bind(ClassBuilder<BurgerManager>& c);
+
+ private:
+  Button& switchButton();
+  void switchOn();
+  void switchOff();
+  Tween fry();
+  void cooked();
+};
+
+}  // namespace tc
