@@ -15,8 +15,8 @@ constexpr float kFryTime = 5;  // the bar, the raw patty's fade and the cooked o
 
 void BurgerManager::start() {
   kit::showBanners();
-  // The jug is armed with its hand: picked up while it slides in, it would make
-  // a spot half off screen its home.
+  // The jug is armed with its hand: its first press makes its home, and one
+  // while it slides in would make that a spot near the edge.
   kit::steps(this)
       .slide(stove, 314, kBounceIn)
       .click()

@@ -39,7 +39,18 @@ void vegetablesManager::onTray(SceneObject& vegetable) {
   kit::cheer(4);
   kit::show(&vegetable);
   kit::starBurst(star.get(), &vegetable);
-  kit::steps(this).slide(basket, kBasketOut, {.delay = 0.5f}).slide(knife, kKnifeIn).click().show(KnifeHand);
+  // The knife is armed with its hand: its first press makes its home, and one
+  // while it slides in would make that a spot near the edge.
+  kit::steps(this)
+      .slide(basket, kBasketOut, {.delay = 0.5f})
+      .call([this] {
+        kit::show(knife.get());
+        knife->get<BoxTrigger>()->setEnabled(false);
+      })
+      .slide(knife, kKnifeIn)
+      .click()
+      .show(KnifeHand)
+      .call([this] { kit::arm(knife.get()); });
 }
 
 void vegetablesManager::b_Onion() { onTray(*Onion); }
