@@ -60,7 +60,7 @@ enum class Kind {
   Motor,     // a mixer, grinder or blender running
   OvenHum,   // an oven running
   Boil,      // a pot boiling
-  Grate,     // cheese grated (no clip yet: make one with tools/make-sounds when a kitchen grates)
+  Grate,     // cheese, capsicum or tomato grated
   Ignite,    // a gas stove lit
   Fanfare,   // ta-da: the dish is served
 };
@@ -90,6 +90,9 @@ const ClipKind kClipKinds[] = {
     {"voice/super", Kind::Praise},
     {"voice/delicious", Kind::Praise},
     {"voice/good_job", Kind::Praise},
+    {"voice/perfect", Kind::Praise},
+    {"voice/pizza_time", Kind::Praise},
+    {"voice/cheesy", Kind::Praise},
     {"voice/lets_play", Kind::Prompt},
     {"sfx/click", Kind::Click},
     {"sfx/select", Kind::Click},
@@ -119,6 +122,7 @@ const ClipKind kClipKinds[] = {
     {"sfx/blend", Kind::Motor, true},
     {"sfx/oven_hum", Kind::OvenHum, true},
     {"sfx/bubble", Kind::Boil, true},
+    {"sfx/grate", Kind::Grate, true},
     {"music/kitchen_loop", Kind::Prompt, true},
 };
 
