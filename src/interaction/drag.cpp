@@ -123,6 +123,13 @@ void DragPiece::DisableObjects() {
   if (MouseUpIndicator) MouseUpIndicator->setActive(false);
 }
 
+void DragPiece::letGo() {
+  restPos = false;
+  onPointerUp();
+  isPosAssigned = false;  // no way home when it is switched off
+  setEnabled(false);
+}
+
 void DragPiece::ColliderManager(bool isTrue) {
   for (auto& b : boxColliders)
     if (b && b != boxCollider) b->setEnabled(isTrue);

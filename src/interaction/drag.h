@@ -47,6 +47,10 @@ class DragPiece : public Behaviour {
   void onTriggerEnter(BoxTrigger& other) override;
   void ColliderManager(bool isTrue);
   void DisableObjects();
+  // Dropped where it is: the piece is released there (its sorting as after a
+  // release) and stops being a piece, so neither the pointer's release nor a
+  // tween that carries it on sends it home.
+  void letGo();
 
  protected:
   // Scene start, steps 1 to 4; Drag adds step 5.

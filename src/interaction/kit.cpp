@@ -61,6 +61,23 @@ void arm(SceneObject* piece, Arm opt) {
     if (auto* a = piece->get<Animator>()) a->setEnabled(true);
 }
 
+Button& button(SceneObject* o) {
+  Button* b = o ? o->get<Button>() : nullptr;
+  if (!b) throw MissingReference("no button on " + (o ? o->path() : std::string("an empty reference")));
+  return *b;
+}
+
+void restartAnimator(SceneObject* o) {
+  Animator* a = o ? o->get<Animator>() : nullptr;
+  if (!a) throw MissingReference("no animator on " + (o ? o->path() : std::string("an empty reference")));
+  a->setEnabled(true);
+  a->rebind();
+  if (!a->defaultClip.empty())
+    a->play(a->defaultClip);
+  else if (!a->clips.empty() && a->clips.front())
+    a->play(a->clips.front()->name);
+}
+
 DragPiece* makeDraggable(SceneObject* o, Piece opt) {
   if (!o) throw MissingReference("a draggable piece from an empty reference");
   if (opt.rename) o->name = opt.rename;
@@ -197,10 +214,13 @@ bool DropReceiver::take(BoxTrigger& other, const Row& row) {
   if (!names(other, row)) return false;
   if (row.first) row.first();
   if (row.hand) row.hand->setActive(false);
-  if (row.piece == Dropped::Hide)
+  if (row.piece == Dropped::Hide) {
     other.object().setActive(false);
-  else
+  } else {
     other.setEnabled(false);
+    // Still held: without letting go, the pointer would keep it and its release send it home.
+    if (auto* d = other.object().get<DragPiece>()) d->letGo();
+  }
   if (row.disarm)
     if (auto* box = object().get<BoxTrigger>()) box->setEnabled(false);
   if (row.clip) {

@@ -86,6 +86,14 @@ struct Arm {
 // Arming a draggable piece: its box trigger on, its canvas follow mode on.
 void arm(SceneObject* piece, Arm opt = {});
 
+// The object's button; a clear error when it has none. Buttons are switched on
+// (setEnabled) only in the step that expects their press.
+Button& button(SceneObject* o);
+
+// The object's animator switched on and played from the first frame of its
+// default clip (else its first clip), with what its clips animate put back first.
+void restartAnimator(SceneObject* o);
+
 struct Piece {
   const char* rename = nullptr;  // the new scene-object name (receivers test it); null keeps the name
   bool colliderOn = true;        // its box collider on; false: off until the piece is armed
@@ -198,7 +206,8 @@ class DropReceiver : public Behaviour {
  protected:
   enum class Dropped {
     Hide,         // the piece is made inactive (and so goes home)
-    KeepVisible,  // the piece stays where it is; only its box collider goes off
+    KeepVisible,  // the piece stays where it was dropped: its box collider goes off and it is let go
+                  // (DragPiece::letGo), so the manager's tweens may carry it on
   };
   struct Row {
     const char* dragged = "";       // scene-object name of the piece

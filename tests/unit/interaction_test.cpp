@@ -543,6 +543,55 @@ TEST_F(KitOptionsTest, AKeptPieceStaysInPlaceWithItsColliderOffAndAReceiverThatS
   EXPECT_EQ(taken, 2);
 }
 
+// A tray dropped into a freezer while still held: the freezer's tween carries it
+// in, and neither the pointer nor its release takes it back.
+TEST_F(KitOptionsTest, AKeptPieceHeldAtTheDropIsLetGoThereAndATweenCarriesItOn) {
+  RowTable* bowl = bowlAndPiece();
+  bowl->rows = [&](RowTable& r, tc::BoxTrigger& other) {
+    r.row(other, {.dragged = "sugar", .receiver = "bowl", .piece = RowTable::Dropped::KeepVisible, .call = [&] {
+                    tc::tween::localMove(obj("sugar"), {0, -300, 0}, 0.5f);
+                  }});
+  };
+  tc::SceneObject* sugar = obj("sugar");
+  press({700, 0});
+  EXPECT_TRUE(sugar->get<tc::Canvas>()->overrideSorting);  // held: drawn above everything
+  moveTo({50, 0});
+  EXPECT_FALSE(sugar->get<tc::BoxTrigger>()->enabled());    // taken on the way
+  EXPECT_FALSE(sugar->get<tc::Canvas>()->overrideSorting);  // released where it was taken
+  moveTo({400, 300});
+  release();
+  seconds(0.6);
+  EXPECT_NEAR(sugar->localPosition().x, 0, 0.5);
+  EXPECT_NEAR(sugar->localPosition().y, -300, 0.5);
+  EXPECT_TRUE(sugar->activeSelf());
+}
+
+TEST_F(KitOptionsTest, ARestartedAnimatorPlaysItsFirstClipFromTheStartAndAMissingOneIsNamed) {
+  scene(json::array(
+      {{{"name", "machine"}, {"Animator", {{"enabled", false}, {"clips", {"kit/plate_take"}}}}}, {{"name", "shelf"}}}));
+  tc::Animator* a = obj("machine")->get<tc::Animator>();
+  tc::kit::restartAnimator(obj("machine"));
+  EXPECT_TRUE(a->enabled());
+  ASSERT_NE(a->current(), nullptr);
+  EXPECT_EQ(a->current()->name, "kit/plate_take");
+  seconds(0.3);
+  EXPECT_GT(a->clipTime(), 0.2f);
+  tc::kit::restartAnimator(obj("machine"));
+  EXPECT_EQ(a->clipTime(), 0);
+  EXPECT_FLOAT_EQ(obj("machine")->localScale().x, 0.8f);  // its first frame
+  for (auto* what : {"animator", "button"}) {
+    try {
+      if (std::string(what) == "animator")
+        tc::kit::restartAnimator(obj("shelf"));
+      else
+        tc::kit::button(obj("shelf"));
+      ADD_FAILURE() << "no error for a shelf without " << what;
+    } catch (const tc::MissingReference& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("no ") + what + " on Canvas/shelf");
+    }
+  }
+}
+
 TEST_F(KitOptionsTest, ACountedRowFiresItsContactsInTurnAndIgnoresThoseAfterItsLast) {
   RowTable* bowl = bowlAndPiece();
   bowl->clips.push_back(bowl->clips.front());  // clip 1 for the second contact

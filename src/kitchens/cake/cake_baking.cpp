@@ -4,14 +4,6 @@
 
 namespace tc {
 
-namespace {
-Button* buttonOf(SceneObject* o) {
-  Button* b = o ? o->get<Button>() : nullptr;
-  if (!b) throw MissingReference("no button on " + (o ? o->path() : std::string("an empty reference")));
-  return b;
-}
-}  // namespace
-
 void CakeManager::doughDone(int cheer) {
   kit::cheer(cheer);
   kit::starBurst(starParticles.get(), plate.get());
@@ -43,14 +35,14 @@ void CakeManager::ovenArrived() {
   // From here the tin is a piece to carry, not a receiver; it is armed when the door opens.
   kit::makeDraggable(plate.get(), {.colliderOn = false, .canvasFollow = false});
   oven->child(3)->setActive(true);
-  buttonOf(oven->child(2))->setEnabled(true);
+  kit::button(oven->child(2)).setEnabled(true);
 }
 
 void CakeManager::oven_CloseDoor_toOpen() {
   kit::selectClick();
   ovenCounter += 1;
   // Each press is the one its step expects: the door's button goes off at once.
-  buttonOf(oven->child(2))->setEnabled(false);
+  kit::button(oven->child(2)).setEnabled(false);
   if (ovenCounter == 1) {
     kit::show(plateHand.get());
     oven->child(3)->setActive(false);
@@ -63,7 +55,7 @@ void CakeManager::oven_CloseDoor_toOpen() {
     oven->child(3)->setActive(false);
     for (int k : {5, 6})
       if (auto* p = oven->child(k)->getInChildren<ParticleEffect>()) p->play();
-    buttonOf(ovenSwitch.get())->setEnabled(false);
+    kit::button(ovenSwitch.get()).setEnabled(false);
     Invoke("CakeComeOut", 0.5f);
   }
 }
@@ -78,7 +70,7 @@ void CakeManager::PlateCollided() {
       })
       .call([this] {
         kit::cheer(5);
-        buttonOf(oven->child(1))->setEnabled(true);
+        kit::button(oven->child(1)).setEnabled(true);
         oven->child(4)->setActive(true);
       });
 }
@@ -86,7 +78,7 @@ void CakeManager::PlateCollided() {
 void CakeManager::oven_OpenDoor_toClose() {
   kit::selectClick();
   // Closed once, for the bake: the open door shown after it takes no press.
-  buttonOf(oven->child(1))->setEnabled(false);
+  kit::button(oven->child(1)).setEnabled(false);
   oven->child(4)->setActive(false);
   oven->child(1)->setActive(false);
   oven->child(2)->setActive(true);
@@ -97,7 +89,7 @@ void CakeManager::oven_OpenDoor_toClose() {
       })
       .call([this] {
         kit::show(ovenswitchHand.get());
-        buttonOf(ovenSwitch.get())->setEnabled(true);
+        kit::button(ovenSwitch.get()).setEnabled(true);
         kit::interstitial();
       });
 }
@@ -106,7 +98,7 @@ void CakeManager::ovenSwitchWork() {
   kit::hit();
   kit::hide(ovenswitchHand.get());
   kit::show(timer.get());
-  buttonOf(ovenSwitch.get())->setEnabled(false);
+  kit::button(ovenSwitch.get()).setEnabled(false);
   kit::loopCheer(13);
   kit::steps(this)
       .then([this] {
@@ -119,7 +111,7 @@ void CakeManager::ovenSwitchWork() {
         return tween::localMove(oven.get(), {413, 197, 0}, 0.5f);
       })
       .call([this] {
-        buttonOf(oven->child(2))->setEnabled(true);
+        kit::button(oven->child(2)).setEnabled(true);
         oven->child(3)->setActive(true);
       });
 }

@@ -6,17 +6,6 @@
 
 namespace tc {
 
-namespace {
-// The layer animation plays from its start each time a cream is chosen.
-void restartAnimator(SceneObject& o) {
-  Animator* a = o.get<Animator>();
-  if (!a) throw MissingReference("no animator on " + o.path());
-  a->setEnabled(true);
-  a->rebind();
-  if (!a->defaultClip.empty()) a->play(a->defaultClip);
-}
-}  // namespace
-
 void CakeManager::n2Work() {
   kit::selectClick();
   kit::curtainWipe(this, blackImage, [this] {
@@ -54,7 +43,8 @@ void CakeManager::creamChosen(int i, Image& bag, ParticleEffect& particles, std:
   layer.sprite = allConeLayers.at(i);
   mainLayer.get<Image>()->sprite = allConeLayers.at(i);
   GameManager::Instance().selectedCone = i;
-  restartAnimator(layerObject);
+  // The layer animation plays from its start each time a cream is chosen.
+  kit::restartAnimator(&layerObject);
   kit::show(&next);
 }
 

@@ -1,7 +1,5 @@
 #include "kitchens/cake/cake_receivers.h"
 
-#include "interaction/drag.h"
-
 namespace tc {
 
 void CakeItemsCol::start() { mainController = engine().findObjectOfType<CakeManager>(true); }
@@ -61,10 +59,8 @@ void cakeCol::onTriggerStay(BoxTrigger& other) {
       other, counterDough,
       {.dragged = "spoon", .receiver = "plate", .first = kit::hit, .hand = m.firstHand.get(), .clip = 0, .delay = 2.3f},
       {"dough", "dough1", "dough2"});
-  take(other, {.dragged = "plate", .receiver = "oven", .piece = Dropped::KeepVisible, .call = [&m, &other] {
-                 if (auto* d = other.object().get<DragPiece>()) d->setEnabled(false);
-                 m.PlateCollided();
-               }});
+  take(other,
+       {.dragged = "plate", .receiver = "oven", .piece = Dropped::KeepVisible, .call = [&m] { m.PlateCollided(); }});
   take(other, {.dragged = "cakepiece2",
                .receiver = "cake_plate",
                .first = [&m] { m.lastCakePlate->child(1)->setActive(false); },
