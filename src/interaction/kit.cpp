@@ -13,6 +13,12 @@ Tween slide(SceneObject* o, float x, Slide opt) {
   return tween::localMoveX(o, x, opt.time).setDelay(opt.delay).setEase(opt.ease);
 }
 
+Tween carry(SceneObject* o, Vec3 to, float size, float seconds) {
+  if (!o) throw MissingReference("carrying an empty reference");
+  tween::scale(o, size, seconds);
+  return tween::localMove(o, to, seconds);
+}
+
 void cheer(int k) { sounds().playCheer(k); }
 void loopCheer(int k) { sounds().loopCheer(k); }
 void stopLoop() { sounds().StopLoop(); }

@@ -51,6 +51,9 @@ struct Slide {
 };
 // Makes the object active and tweens its local x to x (canvas units).
 Tween slide(SceneObject* o, float x, Slide opt = {});
+// Carrying a piece into or out of something: its local position and its
+// uniform scale tweened together over the same time; returns the move.
+Tween carry(SceneObject* o, Vec3 to, float size, float seconds);
 
 // ---- sounds ---------------------------------------------------------------------
 

@@ -706,6 +706,29 @@ TEST_F(KitOptionsTest, ASlideTakesItsOwnTimeAndEase) {
   EXPECT_EQ(plate->localPosition().x, -1800);
 }
 
+TEST_F(KitOptionsTest, ACarryMovesAndScalesTogetherAndItsMoveCarriesTheChainOn) {
+  scene(json::array({{{"name", "oven"}, {"pos", {400, 100}}, {"children", {{{"name", "tin"}, {"pos", {-300, 0}}}}}},
+                     {{"name", "manager"}, {"Till", json::object()}}}));
+  tc::SceneObject* tin = obj("tin");
+  bool carried = false;
+  tc::kit::steps(obj("manager")->get<Till>())
+      .then([&] {
+        return tc::kit::carry(tin, {-20, -18, 1}, 0.5f, 1);
+      })
+      .call([&] { carried = true; });
+  seconds(0.5);
+  EXPECT_GT(tin->localScale().x, 0.5f);
+  EXPECT_LT(tin->localScale().x, 1.0f);
+  EXPECT_GT(tin->localPosition().x, -300);
+  EXPECT_LT(tin->localPosition().x, -20);
+  EXPECT_FALSE(carried);
+  seconds(0.55);
+  EXPECT_TRUE(carried);
+  EXPECT_EQ(tin->localPosition(), (tc::Vec3{-20, -18, 1}));
+  EXPECT_FLOAT_EQ(tin->localScale().y, 0.5f);
+  EXPECT_THROW(tc::kit::carry(nullptr, {}, 1, 1), tc::MissingReference);
+}
+
 // A wipe whose middle work waits for a tween before the curtain opens.
 TEST_F(KitOptionsTest, ACurtainWipesMiddleMayWaitAndTheStepsGoOnOnceItIsOpen) {
   scene(json::array({{{"name", "curtain"}, {"active", false}, {"Image", {{"fill", 0}}}},

@@ -66,7 +66,7 @@ void CakeManager::PlateCollided() {
   plate->setParent(oven.get(), true);
   kit::steps(this)
       .then([this] {
-        return carryTin({-22, -18, 0}, 0.5f);
+        return kit::carry(plate.get(), {-22, -18, 0}, 0.5f, 1);
       })
       .call([this] {
         kit::cheer(5);
@@ -128,16 +128,10 @@ Tween CakeManager::bake() {
   return tween::color(plate->child(1)->get<Image>(), {1, 1, 1, 1}, kBake).setEase(Ease::Linear);
 }
 
-Tween CakeManager::carryTin(Vec3 to, float size) {
-  // Moved and scaled together over 1 s; the scale carries the chain on.
-  tween::localMove(plate.get(), to, 1);
-  return tween::scale(plate.get(), size, 1);
-}
-
 void CakeManager::CakeComeOut() {
   kit::steps(this)
       .then([this] {
-        return carryTin({-852, -176, 0}, 1.0f);
+        return kit::carry(plate.get(), {-852, -176, 0}, 1.0f, 1);
       })
       .call([this] {
         kit::cheer(11);

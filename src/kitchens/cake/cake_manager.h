@@ -114,7 +114,6 @@ class CakeManager : public Behaviour, public SpoonBowl {
   void grinderDone();
   void ovenArrived();
   Tween bake();
-  Tween carryTin(Vec3 to, float size);
   // The stroke pictures of a cream colour; null for a choice outside the four.
   const std::vector<const Sprite*>* strokesFor(int i) const;
   void creamChosen(int i, Image& bag, ParticleEffect& particles, std::vector<Ref<Image>>& strokes, Image& layer,
