@@ -32,6 +32,8 @@ void Input::reset() {
 
 namespace {
 bool insideRect(const SceneObject& o, Vec2 world) {
+  // Shrunk to nothing (a scale of 0 on the way in), it covers no point.
+  if (o.worldMatrix().det() == 0) return false;
   Vec2 l = o.worldMatrix().inverse().apply(world);
   Vec2 s = o.size();
   return std::abs(l.x) <= s.x * 0.5f && std::abs(l.y) <= s.y * 0.5f;

@@ -390,4 +390,13 @@ TEST_F(UiInputTest, HiddenUiIsNotHit) {
   EXPECT_EQ(under->seen, (Events{"down", "hold", "up"}));
 }
 
+TEST_F(UiInputTest, UiShrunkToNothingIsNotHit) {
+  // The overlay at scale 0 (a tool that grows in later) covers no point.
+  build(kBindings);
+  eng().find("Overlay")->setLocalScale({0, 0, 1});
+  pressPx(centre());
+  releasePx(centre());
+  EXPECT_EQ(listener->clicks, 2);
+}
+
 }  // namespace
