@@ -13,6 +13,7 @@
 #include "interaction/register.h"
 #include "kitchens/burger/register.h"
 #include "kitchens/cake/register.h"
+#include "kitchens/pizza/register.h"
 #include "platform/engine_types.h"
 #include "platform/registry.h"
 #include "sound/bg_sound_controller.h"
@@ -45,6 +46,7 @@ void registerAllTypes() {
   registerInteractionTypes();
   registerBurgerTypes();
   registerCakeTypes();
+  registerPizzaTypes();
   registerCrossPromoTypes();
 }
 

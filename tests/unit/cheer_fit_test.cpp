@@ -202,6 +202,12 @@ const CodeUse kCodeUses[] = {
     // The burger eaten: "Well done!" and a fanfare together.
     {"burgerScene", "vegetablesManager.characterDone", Mode::Once, {Kind::Praise, Kind::Fanfare}},
     {"burgerScene", "burgeritemcol.charac", Mode::Once, {Kind::Praise, Kind::Fanfare}},
+    // The pan sizzles from the hot oil until the fire goes out (the receiver's call leads there too).
+    {"PizzaScene", "PizzaManager.panOil_Done", Mode::Loop, {Kind::Sizzle}},
+    {"PizzaScene", "PizaCollision.panoil", Mode::Loop, {Kind::Sizzle}},
+    // The pizza bakes: the oven hums while the switch turns back, then the bell.
+    {"PizzaScene", "pizzaManager2.ovenSwitchWOrk", Mode::Loop, {Kind::OvenHum}},
+    {"PizzaScene", "pizzaManager2.ovenSwitchWOrk", Mode::Once, {Kind::Bell}},
 };
 
 // ---- hearing a scene ---------------------------------------------------------------

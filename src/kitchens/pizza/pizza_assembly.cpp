@@ -1,0 +1,266 @@
+// Table 4, the assembly: the dough rolled while its bar fills, onto the tray,
+// the sauce, the cheese grated (a second bar), the three topping bowls, then
+// capsicum and tomato cut over the pizza with two more bars.
+#include "interaction/pointer_controls.h"
+#include "kitchens/pizza/pizza_manager2.h"
+
+namespace tc {
+
+namespace {
+constexpr float kShrinkTime = 5.6f;  // a tool's piece shrinks while its bar runs
+
+void disableControl(SceneObject* o) {
+  if (auto* d = o->get<newDrag>()) d->setEnabled(false);
+}
+void playConfetti(const Ref<SceneObject>& confetti) { confetti->get<ParticleEffect>()->play(); }
+}  // namespace
+
+void pizzaManager2::start() {
+  star_of_trail = kit::trailPoints(trail);
+  kit::timeScale(1);
+  kit::steps(this).slide(doughBowl, -627).click().show(hand1);
+}
+
+void pizzaManager2::dough_shadowDone() {
+  kit::cheer(20);
+  kit::starBurst(star.get(), shadow.get());
+  tween::scale(shadow->child(0), 1, 0.5f).setEase(Ease::OutBack);
+  StartCoroutine(rollerComing());
+}
+
+Routine pizzaManager2::rollerComing() {
+  co_await WaitSeconds{0.5f};
+  kit::steps(this)
+      .slide(doughBowl, -2000)
+      .show(roller)
+      .slide(shadow, 0)
+      .then([this] {
+        kit::show(LoadingBack.get());
+        return tween::localMoveY(roller.get(), -161, kit::kSlideTime);
+      })
+      .click()  // once: the loop source is for the sounds that loop
+      .show(rollerHand);
+}
+
+void pizzaManager2::beginDrag() {
+  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kPizzaRoller,
+                 {.owner = this,
+                  .afterStep =
+                      [this] {
+                        if (Counter == 1) shadow->child(0)->setActive(false);
+                      },
+                  .done = [this] { rolled(); }});
+}
+
+void pizzaManager2::EndDrag() { kit::endFill(fill); }
+
+void pizzaManager2::rolled() {
+  kit::cheer(21);
+  kit::starBurst(star.get(), dough_afterRoller.get());
+  kit::hide(rollerHand.get());
+  disableControl(roller.get());
+  kit::hide(LoadingBack.get());
+  kit::steps(this)
+      .then([this] { return tween::localMoveY(roller.get(), -1000, kit::kSlideTime).setDelay(1); })
+      .hide(roller)
+      .hide(shadow)
+      .call([this] {
+        kit::show(dough_afterRoller.get());
+        tween::color(dough_afterRoller->get<Image>(), {0, 0, 0, 0}, 0.5f);
+        tween::color(dough_for_pizaTray->get<Image>(), {1, 1, 1, 1}, 0.5f);
+      })
+      .slide(dough_afterRoller, -515)
+      .click()
+      .hide(dough_afterRoller)
+      .slide(pizaTray, 500)
+      .click()
+      .show(doughhand)
+      .call([this] { kit::arm(dough_for_pizaTray.get()); });
+}
+
+void pizzaManager2::pizzaDoughDone() {
+  kit::cheer(22);
+  kit::starBurst(star.get(), pizaTray.get());
+  tween::scale(pizaTray->child(0), 1, 0.5f).setEase(Ease::OutBack);
+  kit::steps(this).slide(tomatoBowl, -550).click().show(doughhand).call([this] {
+    pizaTray->get<BoxTrigger>()->setEnabled(true);
+  });
+}
+
+void pizzaManager2::tomatoSauceDone() {
+  // "Super!" and the clicks once each: on the loop source they would repeat until the oven.
+  kit::cheer(4);
+  kit::starBurst(star.get(), pizaTray.get());
+  tween::scale(pizaTray.get(), 1.5f, 0.5f).setDelay(0.5f);
+  kit::steps(this)
+      .slide(pizaTray, -550, {.delay = 0.5f})
+      .click()
+      .slide(cheese_plate, 183)
+      .click()
+      .then([this] {
+        kit::show(cheeseCutter.get());
+        return tween::localMove(cheeseCutter.get(), {682, 212, 1}, kit::kSlideTime);
+      })
+      .click()
+      .call([this] {
+        cheese_plate->child(0)->get<BoxTrigger>()->setEnabled(true);
+        kit::show(cheese_hand.get());
+      });
+}
+
+void pizzaManager2::cheeseCOl_Done() {
+  kit::cheer(23);
+  kit::starBurst(ColorFulStars.get(), cheeseCutter.get());
+  kit::steps(this)
+      .then([this] { return tween::scale(cheeseCutter->child(0), 0.7f, 0.5f).setEase(Ease::OutBack); })
+      .then([this] {
+        return tween::localMove(cheeseCutter.get(), {33, 350, 1}, 0.5f);
+      })
+      .show(cutterHand);
+  kit::steps(this)
+      .slide(cheese_plate, 2000)
+      .then([this] {
+        tween::scale(pizaTray.get(), 1.7f, 0.5f);
+        return kit::slide(pizaTray.get(), 0);
+      })
+      .call([this] {
+        loadingBar->setFillAmount(0);
+        kit::show(LoadingBack.get());
+      });
+}
+
+void pizzaManager2::beginToolFill(bool& started, int32_t& counter, std::vector<Ref<SceneObject>>& framing,
+                                  const kit::FillSpec& spec, SceneObject& tool, float size,
+                                  std::function<void()> done) {
+  SceneObject* piece = tool.child(0);
+  kit::beginFill({fill, started, counter, loadingBar.get(), framing}, spec,
+                 {.owner = this,
+                  .done = std::move(done),
+                  .onPlay =
+                      [piece, size] {
+                        // A fresh shrink from where the last one was paused.
+                        engine().tweens().killTarget(piece);
+                        tween::scale(piece, size, kShrinkTime);
+                      },
+                  .onPause = [piece] { engine().tweens().pauseTarget(piece); }});
+}
+
+void pizzaManager2::beginDragForCheese() {
+  beginToolFill(cheseVal, CheeseCounter, CheeseFraming, kit::kPizzaCheese, *cheeseCutter, 0.25f,
+                [this] { cheeseGrated(); });
+}
+void pizzaManager2::EndDragForCheese() { kit::endFill(fill); }
+
+void pizzaManager2::cheeseGrated() {
+  kit::cheer(1);
+  playConfetti(ConfettiBrust);
+  kit::hide(cutterHand.get());
+  disableControl(cheeseCutter->child(0));
+  kit::hide(LoadingBack.get());
+  kit::steps(this)
+      .then([this] {
+        return tween::localMove(cheeseCutter.get(), {2000, 350, 1}, kit::kSlideTime).setDelay(1);
+      })
+      .hide(cheeseCutter)
+      .show(nextPizza_btn);
+}
+
+void pizzaManager2::nextPizzaBtnWork() {
+  kit::interstitial();
+  kit::selectClick();
+  kit::hide(nextPizza_btn.get());
+  kit::hide(pizaTray.get());
+  kit::steps(this).slide(New_Pizza, -400).slide(mashroomBowl, 550).show(pizaHand);
+}
+
+void pizzaManager2::toppingPlaced(int cheer, int shown, int hidden, bool rearm) {
+  kit::cheer(cheer);
+  kit::starBurst(ColorFulStars.get(), New_Pizza.get());
+  if (rearm) New_Pizza->get<BoxTrigger>()->setEnabled(true);
+  New_Pizza->child(shown)->setActive(true);
+  New_Pizza->child(hidden)->setActive(false);
+}
+
+void pizzaManager2::mashroomDone() {
+  toppingPlaced(0, 3, 9, true);
+  kit::steps(this).slide(oliveBowl, 550).click().show(pizaHand);
+}
+
+void pizzaManager2::oliveDone() {
+  toppingPlaced(1, 4, 10, true);
+  kit::steps(this).slide(kababBowl, 550).click().show(pizaHand);
+}
+
+void pizzaManager2::kababDone() {
+  tween::scale(New_Pizza->child(11), 0.0f, 0);
+  toppingPlaced(3, 5, 11, false);
+  kit::steps(this).slide(capsicumCutter, 233).slide(capsicumBowl, 674).click().call([this] {
+    capsicumBowl->child(1)->get<Animator>()->setEnabled(true);
+    kit::show(CapsicumHAND.get());
+  });
+}
+
+void pizzaManager2::vegetableArrived(int cheer, SceneObject& cutter, SceneObject& bowl) {
+  kit::cheer(cheer);
+  kit::starBurst(ColorFulStars.get(), &cutter);
+  kit::show(LoadingBack.get());
+  loadingBar->setFillAmount(0);
+  SceneObject* c = &cutter;
+  SceneObject* b = &bowl;
+  kit::steps(this)
+      .then([c] { return tween::scale(c->child(0), 1, 0.5f).setEase(Ease::OutBack); })
+      .then([this, c, b] {
+        tween::localMoveX(b, 2000, kit::kSlideTime);  // the bowl was emptied and hidden: it only leaves
+        kit::slide(New_Pizza.get(), 0);
+        return tween::localMove(c, {0, 403, 0}, kit::kSlideTime);
+      })
+      .click()
+      .call([c] { c->child(1)->setActive(true); });
+}
+
+void pizzaManager2::vegetableCut(int cheer, SceneObject& cutter) {
+  kit::cheer(cheer);
+  playConfetti(ConfettiBrust);
+  cutter.child(1)->setActive(false);
+  disableControl(cutter.child(0));
+  kit::hide(LoadingBack.get());
+}
+
+void pizzaManager2::capsicumDone() { vegetableArrived(4, *capsicumCutter, *capsicumBowl); }
+
+void pizzaManager2::tomatoDone() {
+  kit::interstitial();
+  vegetableArrived(5, *tomatoCutter, *tomatoBowl2);
+}
+
+void pizzaManager2::beginDragForCAPSICUM() {
+  beginToolFill(cap_val, cap_counter, cap_Framing, kit::kPizzaCapsicum, *capsicumCutter, 0.4f,
+                [this] { capsicumCut(); });
+}
+void pizzaManager2::EndDragForCAPSICUM() { kit::endFill(fill); }
+
+void pizzaManager2::capsicumCut() {
+  vegetableCut(0, *capsicumCutter);
+  kit::steps(this)
+      .slide(capsicumCutter, 2000, {.delay = 0.5f})
+      .call([this] { kit::slide(New_Pizza.get(), -400); })
+      .slide(tomatoCutter, 233)
+      .slide(tomatoBowl2, 674)
+      .call([this] {
+        tomatoBowl2->child(1)->get<Animator>()->setEnabled(true);
+        kit::show(CapsicumHAND.get());
+      });
+}
+
+void pizzaManager2::beginDragForTomato() {
+  beginToolFill(tom_val, tom_Counter, Tom_Framing, kit::kPizzaTomato, *tomatoCutter, 0.75f, [this] { tomatoCut(); });
+}
+void pizzaManager2::EndDragForTomato() { kit::endFill(fill); }
+
+void pizzaManager2::tomatoCut() {
+  vegetableCut(1, *tomatoCutter);
+  kit::slide(tomatoCutter.get(), 2000, {.delay = 0.5f});
+  kit::show(nextAfterTomatoBtn.get());
+}
+
+}  // namespace tc

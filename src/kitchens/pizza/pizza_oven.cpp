@@ -1,0 +1,143 @@
+// The oven, the cutter and the bear: the raw pizza is carried into the oven,
+// the door closed, the switch turned; five seconds of baking; two cuts; then
+// the bear on table 5 eats the four slices.
+#include "frame/loading.h"
+#include "kitchens/pizza/pizza_receivers.h"
+
+namespace tc {
+
+namespace {
+constexpr float kBake = 5.0f;
+const Vec3 kHearth{-38.99997f, -38, 1};
+}  // namespace
+
+void pizzaManager2::nextWorkFor_Oven() {
+  kit::selectClick();
+  kit::hide(nextAfterTomatoBtn.get());
+  kit::hide(New_Pizza.get());
+  kit::show(ovenPizza.get());
+  tween::scale(ovenPizza.get(), 1.3f, kit::kSlideTime);
+  kit::steps(this).slide(ovenPizza, -500).click().slide(Oven, 469).click().show(OvenHand);
+}
+
+void pizzaManager2::ovenCollisionWork() {
+  kit::cheer(1);
+  ovenPizza->setParent(Oven.get(), true);
+  kit::steps(this)
+      .then([this] { return kit::carry(ovenPizza.get(), kHearth, 0.5f, 1); })
+      .then([this] {
+        return kit::carry(Oven.get(), {0, 140, 1}, 1.5f, 1);
+      })
+      .call([this] {
+        kit::button(Oven->child(2)).setEnabled(true);
+        kit::show(OvenDoorHand.get());
+      });
+}
+
+void pizzaManager2::ovenOpenDoorWork() {
+  kit::selectClick();
+  kit::interstitial();
+  kit::hide(OvenDoorHand.get());
+  Oven->child(2)->setActive(false);
+  kit::button(Oven->child(2)).setEnabled(false);
+  Oven->child(4)->setActive(true);
+  ovenSwitch->child(0)->setActive(true);
+  kit::button(ovenSwitch.get()).setEnabled(true);
+}
+
+void pizzaManager2::ovenSwitchWOrk() {
+  kit::loopCheer(17);  // the oven's hum, until the bell
+  kit::button(ovenSwitch.get()).setEnabled(false);
+  ovenSwitch->child(0)->setActive(false);
+  Oven->child(3)->setActive(true);
+  Oven->child(7)->setActive(true);
+  tween::fade(ovenPizza->get<CanvasGroup>(), 0, kBake).setDelay(0.5f).setEase(Ease::Linear);
+  tween::fade(BakedPizza->get<CanvasGroup>(), 1, kBake).setDelay(0.5f).setEase(Ease::Linear);
+  tween::localRotate(ovenSwitch.get(), {0, 0, -90}, kBake)
+      .setDelay(0.5f)
+      .setEase(Ease::Linear)
+      .onComplete(this, [this] {
+        kit::stopLoop();
+        kit::cheer(18);
+        Oven->child(7)->setActive(false);
+      });
+  StartCoroutine(pizaDone());
+}
+
+Routine pizzaManager2::pizaDone() {
+  co_await WaitSeconds{kBake};
+  kit::starBurst(smok.get(), Oven.get());
+  Oven->child(3)->setActive(false);
+  kit::steps(this)
+      .then([this] {
+        return kit::carry(Oven.get(), {469, 188, 1}, 1, 1);
+      })
+      .call([this] {
+        Oven->child(2)->setActive(true);  // its button stays off
+        Oven->child(4)->setActive(false);
+        BakedPizza->setParent(items.get(), true);
+      })
+      .then([this] {
+        return kit::carry(BakedPizza.get(), {0, 0, 1}, 1.5f, 1);
+      })
+      .slide(Oven, 2000)
+      .call([this] {
+        auto* box = BakedPizza->get<BoxTrigger>();
+        box->setEnabled(true);
+        box->isTrigger = true;
+        BakedPizza->get<OvenCOLIDE>()->setEnabled(true);
+      })
+      .slide(pizza_cutter, -700)
+      .click()
+      .show(Pizza_cutterHand);
+}
+
+void pizzaManager2::pizzaCutting() {
+  pizaCounter += 1;
+  if (pizaCounter == 1) {
+    kit::cheer(3);
+    kit::starBurst(ColorFulStars.get(), BakedPizza.get());
+    BakedPizza->get<BoxTrigger>()->setEnabled(true);
+    kit::show(pizza_cutter.get());
+    kit::show(Pizza_cutterHand.get());
+  }
+  if (pizaCounter == 2) {
+    kit::cheer(2);
+    kit::steps(this)
+        .then([this] { return kit::starTrail(starTrail.get(), star_of_trail); })
+        .show(final_nextBtnBeforeEating);
+  }
+}
+
+void pizzaManager2::finalNext() {
+  kit::selectClick();
+  kit::hide(final_nextBtnBeforeEating.get());
+  kit::curtainWipe(this, blackImage,
+                   [this] {
+                     kit::interstitial();
+                     kit::hide(table4.get());
+                     kit::show(table5.get());
+                   })
+      .show(character)
+      .show(plate_for_character)
+      .slide(plate_for_character, 0, {.delay = 1})
+      .click()  // once: the loop source is for the sounds that loop
+      .call([this] {
+        showFace(1);
+        kit::show(characHand.get());
+      });
+}
+
+void pizzaManager2::characterDone() {
+  kit::cheer(2);
+  ConfettiBrust->get<ParticleEffect>()->play();
+  kit::show(ComplitionButton.get());
+}
+
+void pizzaManager2::lastBtnWork() {
+  kit::selectClick();
+  kit::button(ComplitionButton.get()).setEnabled(false);
+  Loading::LoadingScene("Selection");
+}
+
+}  // namespace tc
