@@ -276,4 +276,16 @@ TEST_F(PizzaTest, TheLastButtonLeavesOnceAndIsOffAfterItsPress) {
   EXPECT_EQ(engine->sceneName(), "Loading");
 }
 
+TEST_F(PizzaTest, TheHomeButtonLeadsToTheDishSelectionAlsoAfterTheHandOver) {
+  m->setEnabled(false);
+  m2->setEnabled(true);
+  tick();
+  engine->find("home")->get<tc::Button>()->click();
+  seconds(0.1);
+  EXPECT_EQ(engine->sceneName(), "Loading");
+  seconds(3);
+  EXPECT_EQ(engine->sceneName(), "SelectionScene");
+  EXPECT_NE(engine->find("card3", true), nullptr);
+}
+
 }  // namespace
