@@ -48,8 +48,10 @@ using RewardVideoNimbo = ManagerLoadEvent;
 
 class admobManager : public AdController {
  public:
-  AdPosition banner1 = AdPosition::TopLeft;
-  AdPosition banner2 = AdPosition::TopRight;
+  static constexpr AdPosition kBanner1 = AdPosition::TopLeft;  // unless the scene sets another
+  static constexpr AdPosition kBanner2 = AdPosition::TopRight;
+  AdPosition banner1 = kBanner1;
+  AdPosition banner2 = kBanner2;
   ID_Of_Admob AndroidAdmob_ID;
   ID_Of_Admob IosAndroid_ID;  // a second set, kept but never read
   ID_Of_Admob ADMOB_ID;       // the set in use, chosen at creation

@@ -7,6 +7,10 @@ namespace tc {
 
 AdsCalling* AdsCalling::instance = nullptr;
 
+namespace {
+bool bigBannerAsked = false;  // between a bigBanner_bottomLeft and the next hide_bigBanner
+}
+
 void AdsCalling::awake() {
   if (instance) return;
   instance = this;
@@ -82,11 +86,13 @@ void AdsCalling::bigBanner_bottomLeft() {
     loggsClass::Log("Ads: big banner request dropped: no banner over a kitchen");
     return;
   }
+  bigBannerAsked = true;
   c->show_BigBanner(AdPosition::BottomLeft);
 }
 
 void AdsCalling::hide_bigBanner() {
   traceAd("facade", "hide_bigBanner");
+  bigBannerAsked = false;
   if (AdController* c = findAdController()) c->hide_BigBanner();
 }
 
@@ -131,15 +137,20 @@ void showBanner() {
 void bigBanner_bottomLeft() {
   if (AdsCalling::instance)
     AdsCalling::instance->bigBanner_bottomLeft();
-  else
+  else {
     traceAd("facade", "bigBanner_bottomLeft");
+    bigBannerAsked = true;
+  }
 }
 void hide_bigBanner() {
   if (AdsCalling::instance)
     AdsCalling::instance->hide_bigBanner();
-  else
+  else {
     traceAd("facade", "hide_bigBanner");
+    bigBannerAsked = false;
+  }
 }
+bool bigBannerWanted() { return bigBannerAsked; }
 }  // namespace ads
 
 }  // namespace tc

@@ -47,6 +47,9 @@ void ShowInterstitial();
 void showBanner();
 void bigBanner_bottomLeft();
 void hide_bigBanner();
+// True from a request for the big banner to the next hide, whether or not an
+// ad fills it (the loading screen, the settings panel).
+bool bigBannerWanted();
 }  // namespace ads
 
 }  // namespace tc

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ads/ad_policy.h"
+#include "ads/banner_areas.h"
 #include "ads/sample_ad.h"
 #include "app/cli.h"
 #include "app/game_types.h"
@@ -44,6 +45,7 @@ int runHeadless(tc::Engine& engine, const tc::Options& opt) {
     if (!view) view = tc::OffscreenView::create(engine, error);
     return view && view->screenshot(file, error);
   };
+  runner.bannerAreas = tc::ads::bannerAreas;
   int rc = runner.run(commands);
   if (rc != 0) {
     std::fprintf(stderr, "%s\n", runner.failure().c_str());

@@ -3,6 +3,7 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/layout_check.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -30,6 +31,7 @@ void registerEngineTypes() {
   r.add<ParticleEffect>("ParticleEffect");
   r.add<AudioSource>("AudioSource");
   r.add<TweenAnimation>("TweenAnimation");
+  r.add<LayoutKey>("LayoutKey");
 }
 
 }  // namespace tc

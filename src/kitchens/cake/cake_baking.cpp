@@ -107,8 +107,9 @@ void CakeManager::ovenSwitchWork() {
       .then([this] { return bake(); })
       .hide(timer)
       .then([this] {
+        // Back to where it stood on the worktop (the close-up only moved it sideways).
         tween::scale(oven.get(), Vec3{1.2f, 1.2f, 1}, 0.5f);
-        return tween::localMove(oven.get(), {413, 197, 0}, 0.5f);
+        return tween::localMove(oven.get(), {413, oven->localPosition().y, 0}, 0.5f);
       })
       .call([this] {
         kit::button(oven->child(2)).setEnabled(true);
@@ -117,8 +118,17 @@ void CakeManager::ovenSwitchWork() {
 }
 
 Tween CakeManager::bake() {
-  // Four tweens together; the baked cake's fade-in carries the chain on.
+  // Four tweens together; the baked cake's fade-in carries the chain on. Seen
+  // through the door's glass, the batter darkens as it goes and the cake
+  // rises out of the tin from half its height, its bottom staying in the tin.
   constexpr float kBake = 5.0f;
+  SceneObject* cake = plate->child(1);
+  Vec3 risen = cake->localPosition();
+  float half = cake->size().y * 0.25f;
+  cake->setLocalScale({1, 0.5f, 1});
+  cake->setLocalPosition({risen.x, risen.y - half, risen.z});
+  tween::scale(cake, Vec3{1, 1, 1}, kBake).setEase(Ease::OutQuad);
+  tween::localMove(cake, risen, kBake).setEase(Ease::OutQuad);
   tween::localRotate(timebar.get(), {0, 0, -360}, kBake).setRelative().setEase(Ease::Linear);
   tween::localRotate(ovenSwitch.get(), {0, 0, 0}, kBake).setEase(Ease::Linear).onComplete(this, [] {
     kit::stopLoop();

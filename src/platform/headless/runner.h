@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless/script.h"
+#include "platform/layout_check.h"
 #include "platform/math.h"
 
 namespace tc {
@@ -30,6 +31,8 @@ class ScriptRunner {
   std::function<bool(const std::string& file, std::string& error)> screenshot;
   // One fixed step of the game (the window's loop may draw here too).
   std::function<void()> afterStep;
+  // Where the game's banners are now, for check-layout (none when unset).
+  std::function<std::vector<BannerArea>()> bannerAreas;
 
  private:
   struct Failed {

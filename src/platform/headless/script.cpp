@@ -234,9 +234,18 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
     } else if (w == "expect") {
       c.kind = K::Expect;
       c.pred = predicate(lx);
-    } else if (w == "click") {
+    } else if (w == "click" || w == "tap") {
       c.kind = K::Click;
       c.a = target(lx);
+    } else if (w == "swipe") {
+      c.kind = K::Swipe;
+      c.a = target(lx);
+      lx.expectWord("by");
+      c.distance = lx.number();
+      c.seconds = 0.25;
+      if (lx.accept("in")) c.seconds = lx.number();
+    } else if (w == "check-layout") {
+      c.kind = K::CheckLayout;
     } else if (w == "drag") {
       c.kind = K::Drag;
       c.a = target(lx);

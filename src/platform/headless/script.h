@@ -16,6 +16,15 @@
 //                               buttons (a click each) as a grown-up would
 //   clock forward S             the device is away for S seconds: its wall clock
 //                               moves on while no frame runs
+//   check-layout                the screen as it stands: no two things a child
+//                               presses or looks for cover one another unless the
+//                               scene means them to, and none lies under a banner's
+//                               area (platform/layout_check.h); fails listing each
+//                               overlap. Call it where a phase rests, not mid-slide.
+//   tap T                       a press and release on T without moving (the same
+//                               as click; read as a finger's tap in the tap tests)
+//   swipe T by DX [in S]        a press on T, a straight move DX canvas units to
+//                               the side (negative: to the left) and a release
 // While a full-screen ad or the consent form covers the game, presses do not
 // reach the game (as on a phone).
 //
@@ -94,10 +103,13 @@ struct Command {
     CloseAd,
     ConsentForm,
     ParentGate,
-    Clock
+    Clock,
+    CheckLayout,
+    Swipe
   } kind;
   int line = 0;
-  double seconds = 0;  // wait, within, in, for
+  double seconds = 0;   // wait, within, in, for
+  double distance = 0;  // swipe: canvas units to the side
   bool hasSeconds = false;
   Target a, b;
   std::shared_ptr<Predicate> pred;

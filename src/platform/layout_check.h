@@ -1,0 +1,59 @@
+#pragma once
+// The layout check: on the screen as it stands, no two things a child presses
+// or looks for cover one another unless the scene means them to, and none lies
+// under the area of a banner.
+//
+// What it looks at, in canvas units (1920 x 1080, centre origin, y up), each
+// object by the rectangle of its picture:
+// - interactive objects: active, drawn (an enabled image that shows), on the
+//   reference screen, with a button, an event trigger or any other component
+//   that answers pointer events, or an enabled box trigger (pieces and drop
+//   receivers). A button that cannot be pressed now still counts: it is drawn.
+// - key objects: those carrying a LayoutKey (an oven, a cake stand, the way
+//   points of a star trail), and decor: LayoutKeys marked decor, rectangles of
+//   props painted in the background (a shelf, a jar) that nothing may cover.
+// An object is left out while an image drawn above it that takes pointer hits
+// covers it whole (the settings panel's dim, a loading panel): the child cannot
+// reach it then. Two objects may overlap when one contains the other in the
+// hierarchy (a cap on its bottle, a door on its oven), when either names the
+// other in its LayoutKey's overlaps (a piece resting in its receiver), or when
+// both are decor. Decor may lie under a banner; nothing else may.
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace tc {
+
+class Engine;
+template <class T>
+class ClassBuilder;
+
+struct CanvasRect {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // True when the two share more than a strip `inset` wide on each side (the
+  // transparent margin and outline every sprite has).
+  bool overlaps(const CanvasRect& o, float inset = 0) const;
+  bool contains(const CanvasRect& o) const;
+};
+
+struct BannerArea {
+  std::string name;  // for messages: "the big banner (BottomLeft)"
+  CanvasRect rect;
+};
+
+class LayoutKey : public Component {
+ public:
+  bool decor = false;                 // a prop of the background, not a thing of the game
+  std::vector<std::string> overlaps;  // names of objects this one is meant to lie over
+  static void bind(ClassBuilder<LayoutKey>& c);
+};
+
+// Canvas units of the sprite margin that may touch without counting as overlap.
+inline constexpr float kLayoutInset = 10;
+
+// One line per problem ("\"next\" (Canvas/next) overlaps decor \"plates\""),
+// empty when the screen is laid out well.
+std::vector<std::string> checkLayout(Engine& engine, const std::vector<BannerArea>& banners);
+
+}  // namespace tc
