@@ -40,6 +40,7 @@ void registerAllTypes() {
   r.add<_1MainMenu>("_1MainMenu");
   r.add<SelectionManager>("SelectionManager");
   r.add<modelSelection>("modelSelection");
+  r.add<CarouselSwipe>("CarouselSwipe");
   r.add<SettingPopup>("SettingPopup");
   r.add<ParentGate>("ParentGate");
   r.add<ParentsCorner>("ParentsCorner");

@@ -10,6 +10,7 @@
 #include "ads/sample_ad.h"
 #include "app/cli.h"
 #include "app/game_types.h"
+#include "frame/tap_to_carry.h"
 #include "platform/ads/services.h"
 #include "platform/app_services.h"
 #include "platform/assets.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
   tc::AdServices ads({std::move(profile), opt.dataDir, opt.seed, opt.headless});
   tc::applyAdPolicy(std::move(policy));
   tc::AdsTestPanel::Enabled = opt.adsTestPanel;
+  tc::installTapToCarry(engine);
 
   try {
     engine.setSceneList(engine.assets().sceneList());

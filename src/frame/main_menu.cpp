@@ -104,7 +104,26 @@ std::string _1MainMenu::storePageUrl() { return storeHost() + "/store/apps/detai
 // Both leave the game, so a grown-up answers the gate first.
 void _1MainMenu::RateUs() {
   sounds().PlayEffect(sounds().SelectClick);
-  ParentGate::ask(*this, [] { engine().app().openUrl(storePageUrl()); });
+  ParentGate::ask(*this, [this] { openStoreOrSayOffline(); });
+}
+
+// With no network the store cannot open: say so for a few seconds (to the
+// grown-up who passed the gate) instead of doing nothing.
+void _1MainMenu::openStoreOrSayOffline() {
+  if (!engine().app().networkReachable()) {
+    engine().log().debug("rate: the store could not be reached (no network)");
+    if (rateOffline) {
+      rateOffline->setActive(true);
+      CancelInvoke("hideRateOffline");
+      Invoke("hideRateOffline", 3);
+    }
+    return;
+  }
+  engine().app().openUrl(storePageUrl());
+}
+
+void _1MainMenu::hideRateOffline() {
+  if (rateOffline) rateOffline->setActive(false);
 }
 
 void _1MainMenu::Link(const std::string& Url) {
@@ -129,11 +148,13 @@ void _1MainMenu::bind(ClassBuilder<_1MainMenu>& c) {
       .field("RateusBtn", &_1MainMenu::RateusBtn)
       .field("bgs", &_1MainMenu::bgs)
       .field("single_bg", &_1MainMenu::single_bg)
-      .field("a", &_1MainMenu::a);
+      .field("a", &_1MainMenu::a)
+      .field("rateOffline", &_1MainMenu::rateOffline);
   c.method("PlayBtnPress", &_1MainMenu::PlayBtnPress)
       .method("RateUs", &_1MainMenu::RateUs)
       .method("bg_btnWork", &_1MainMenu::bg_btnWork)
-      .method("Link", &_1MainMenu::Link);
+      .method("Link", &_1MainMenu::Link)
+      .method("hideRateOffline", &_1MainMenu::hideRateOffline);
 }
 
 }  // namespace tc

@@ -20,6 +20,9 @@ class _1MainMenu : public Behaviour {
   std::vector<const Sprite*> bgs;
   Ref<Image> single_bg;
   int32_t a = 0;
+  // Shown for a few seconds when the rate button is pressed with no network:
+  // the store could not be reached (instead of nothing happening).
+  Ref<SceneObject> rateOffline;
 
   void awake() override;
   void onDestroy() override;
@@ -29,6 +32,8 @@ class _1MainMenu : public Behaviour {
   void RateUs();
   void bg_btnWork();
   void Link(const std::string& Url);
+  void openStoreOrSayOffline();
+  void hideRateOffline();
   Routine forLoadingScene();
   // The store's app-details page of the running app.
   static std::string storePageUrl();

@@ -1,7 +1,11 @@
 #include "frame/selection.h"
 
+#include <cmath>
+
 #include "frame/game_manager.h"
 #include "frame/loading.h"
+#include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/particles.h"
 #include "platform/tween.h"
 #include "sound/sound_manager.h"
@@ -80,6 +84,19 @@ void modelSelection::Movenext(bool moveNext) {
     });
     counter -= 1;
   }
+}
+
+void CarouselSwipe::onUiEndDrag(const UiPointerEvent& ev) {
+  if (!carousel) return;
+  Vec2 moved = (ev.position - ev.pressPosition) * (1 / screen().canvasScale());
+  if (std::abs(moved.x) < distance || std::abs(moved.x) < std::abs(moved.y)) return;
+  bool forward = moved.x < 0;
+  Button* arrow = (forward ? carousel->next : carousel->back).get();
+  if (arrow && arrow->isInteractable()) carousel->Movenext(forward);
+}
+
+void CarouselSwipe::bind(ClassBuilder<CarouselSwipe>& c) {
+  c.field("carousel", &CarouselSwipe::carousel).field("distance", &CarouselSwipe::distance);
 }
 
 void modelSelection::bind(ClassBuilder<modelSelection>& c) {

@@ -33,4 +33,17 @@ class modelSelection : public Behaviour {
   static void bind(ClassBuilder<modelSelection>& c);
 };
 
+// On the carousel's cards: a swipe across them moves the carousel as its
+// arrows do, a swipe to the left to the following card. A move in progress or
+// an end of the carousel stops it exactly as it stops the arrows.
+class CarouselSwipe : public Component {
+ public:
+  Ref<modelSelection> carousel;
+  float distance = 120;  // canvas units sideways that make a swipe
+
+  unsigned uiEvents() const override { return kUiBeginDrag | kUiDrag | kUiEndDrag; }
+  void onUiEndDrag(const UiPointerEvent& ev) override;
+  static void bind(ClassBuilder<CarouselSwipe>& c);
+};
+
 }  // namespace tc

@@ -45,6 +45,7 @@ class DragPiece : public Behaviour {
   void onPointerDrag() override;
   void onPointerUp() override;
   void onTriggerEnter(BoxTrigger& other) override;
+  bool carriedByTap() const override { return true; }
   void ColliderManager(bool isTrue);
   void DisableObjects();
   // Dropped where it is: the piece is released there (its sorting as after a

@@ -36,6 +36,10 @@ void starBurst(SceneObject* templ, SceneObject* at) {
   engine().destroy(clone, kStarBurstLife);
 }
 
+void choiceMade(SceneObject* grid) {
+  if (grid) hide(grid->findChild("hand"));
+}
+
 void show(SceneObject* o) {
   if (o) o->setActive(true);
 }

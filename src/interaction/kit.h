@@ -83,6 +83,11 @@ void replay(SceneObject* o);
 // A choice grid: the ring (child 0) of button i shows, the other buttons' rings hide.
 void markChoice(const std::vector<Ref<SceneObject>>& buttons, int i);
 
+// A choice grid's hand: a child named "hand" that points at the grid's first
+// choice while nothing is chosen; the first choice hides it (a grid without
+// one is left as it is).
+void choiceMade(SceneObject* grid);
+
 struct Arm {
   bool animator = false;  // also switch the piece's own animator on
 };

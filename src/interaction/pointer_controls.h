@@ -64,6 +64,7 @@ class PuzzleDrag : public Behaviour {
   bool cash = false;
 
   void start() override;
+  bool carriedByTap() const override { return !drag; }
   void onPointerDown() override;
   void onPointerDrag() override;
   void onPointerUp() override;

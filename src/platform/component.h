@@ -69,6 +69,9 @@ class Component : public Entity {
   virtual void onPointerDown() {}
   virtual void onPointerDrag() {}
   virtual void onPointerUp() {}
+  // A piece that follows the pointer while held: with tap-to-carry on, a tap on
+  // it and then a tap elsewhere drag it there (Input).
+  virtual bool carriedByTap() const { return false; }
   // Trigger overlap: first physics step of an overlap, every step while it lasts, its end.
   virtual void onTriggerEnter(BoxTrigger& other) {}
   virtual void onTriggerStay(BoxTrigger& other) {}

@@ -1,5 +1,8 @@
 #include "platform/input.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/camera.h"
 #include "platform/draw_order.h"
 #include "platform/engine.h"
@@ -23,7 +26,9 @@ void Input::pointerUp(Vec2 p) {
 }
 
 void Input::reset() {
-  // A scene change ends any press: nothing of the old scene is told.
+  // A scene change ends any press and any carry: nothing of the old scene is told.
+  planned_.clear();
+  picked_ = nullptr;
   pressed_ = false;
   dragging_ = false;
   boxObject_ = nullptr;
@@ -133,12 +138,59 @@ void Input::sendBox(int what) {
   }
 }
 
+namespace {
+bool carriable(const SceneObject& o) {
+  for (auto& c : o.components())
+    if (c->isActiveAndEnabled() && c->carriedByTap()) return true;
+  return false;
+}
+float referenceHeightPx() { return kReferenceHeight * screen().canvasScale(); }
+}  // namespace
+
+SceneObject* Input::picked() const { return picked_.get(); }
+
+bool Input::startCarry(Vec2 p) {
+  SceneObject* piece = picked_.get();
+  picked_ = nullptr;
+  BoxTrigger* box = piece && piece->activeInHierarchy() ? piece->get<BoxTrigger>() : nullptr;
+  Camera* cam = engine_.mainCamera();
+  if (!box || !box->enabled() || !carriable(*piece) || !cam) return false;
+  Hit h = hitTest(p);
+  // Another piece (or the same one again), a button or a tool: a press of its own.
+  if (h.box && carriable(h.box->object())) return false;
+  if (answering(h.ui, kUiClick | kUiPointerDown | kUiBeginDrag | kUiDrag | kUiEndDrag)) return false;
+  planDrag(cam->worldToScreenPoint(piece->position()).xy(), p);
+  return true;
+}
+
+void Input::planDrag(Vec2 from, Vec2 to) {
+  float seconds = (to - from).length() / (kCarrySpeed * referenceHeightPx());
+  int n = std::max(6, static_cast<int>(seconds * 60));
+  planned_.push_back({{Kind::Down, from}});
+  for (int i = 1; i <= n; ++i) planned_.push_back({{Kind::Move, from + (to - from) * (static_cast<float>(i) / n)}});
+  planned_.push_back({{Kind::Up, to}});
+}
+
+void Input::planRub(Vec2 at) {
+  // Two circles a second, starting at the pressed point, as a hand rubs.
+  float r = kRubRadius * referenceHeightPx();
+  int n = static_cast<int>(kRubTime * 60);
+  planned_.push_back({{Kind::Down, at}});
+  for (int i = 1; i <= n; ++i) {
+    float a = static_cast<float>(i) / 60 * 2 * 2 * kPi;
+    planned_.push_back({{Kind::Move, at + Vec2{std::cos(a) * r - r, std::sin(a) * r}}});
+  }
+  planned_.push_back({{Kind::Up, planned_.back().front().pos}});
+}
+
 void Input::handle(const Event& e) {
   Vec2 prev = lastPos_;
   position_ = e.pos;
   lastPos_ = e.pos;
   switch (e.kind) {
     case Kind::Down: {
+      if (picked_ && tapsCarry() && startCarry(e.pos)) break;
+      picked_ = nullptr;
       pressed_ = true;
       dragging_ = false;
       pressPos_ = e.pos;
@@ -147,6 +199,8 @@ void Input::handle(const Event& e) {
       pressTarget_ = answering(h.ui, kUiPointerDown);
       clickTarget_ = answering(h.ui, kUiClick);
       dragTarget_ = answering(h.ui, kUiBeginDrag | kUiDrag | kUiEndDrag);
+      pressCarriable_ = boxObject_ && carriable(*boxObject_) && !clickTarget_;
+      pressRubbable_ = !boxObject_ && dragTarget_ && !clickTarget_;
       UiPointerEvent ev{e.pos, {0, 0}, pressPos_};
       if (h.box) sendBox(0);
       sendUi(pressTarget_.get(), kUiPointerDown, ev);
@@ -166,13 +220,22 @@ void Input::handle(const Event& e) {
       if (!pressed_) break;
       pressed_ = false;
       UiPointerEvent ev{e.pos, e.pos - prev, pressPos_};
+      bool tap = !dragging_ && (e.pos - pressPos_).length() < dragThreshold && planned_.empty();
+      SceneObject* pressedPiece = pressCarriable_ ? boxObject_.get() : nullptr;
       sendBox(2);
       boxObject_ = nullptr;
       sendUi(pressTarget_.get(), kUiPointerUp, ev);
       Hit h = hitTest(e.pos);
       SceneObject* clickHere = answering(h.ui, kUiClick);
-      if (clickTarget_ && clickHere == clickTarget_.get()) sendUi(clickHere, kUiClick, ev);
+      // A drag taken by another object than the pressed one is no click of the
+      // pressed one (a swipe over a card moves the carousel and chooses nothing).
+      bool dragElsewhere = dragging_ && dragTarget_.get() != clickTarget_.get();
+      if (clickTarget_ && clickHere == clickTarget_.get() && !dragElsewhere) sendUi(clickHere, kUiClick, ev);
       if (dragging_) sendUi(dragTarget_.get(), kUiEndDrag, ev);
+      if (tap && tapsCarry()) {
+        if (pressedPiece && pressedPiece->activeInHierarchy()) picked_ = pressedPiece;
+        if (pressRubbable_ && dragTarget_ && dragTarget_->activeInHierarchy()) planRub(pressPos_);
+      }
       dragging_ = false;
       pressTarget_ = clickTarget_ = dragTarget_ = nullptr;
       break;
@@ -182,11 +245,22 @@ void Input::handle(const Event& e) {
 
 void Input::dispatch() {
   bool releasedThisFrame = false;
+  if (!planned_.empty()) {
+    // A carry or a rub plays; the player's own pointer waits for it.
+    queue_.clear();
+    std::vector<Event> now = std::move(planned_.front());
+    planned_.pop_front();
+    for (const Event& e : now) {
+      if (e.kind == Kind::Up) releasedThisFrame = true;
+      handle(e);
+    }
+  }
   while (!queue_.empty()) {
     Event e = queue_.front();
     queue_.pop_front();
     if (e.kind == Kind::Up) releasedThisFrame = true;
     handle(e);
+    if (!planned_.empty()) queue_.clear();  // this press started a carry: the rest of it is not the game's
   }
   if (pressed_ && !releasedThisFrame) sendBox(1);
 }

@@ -8,7 +8,19 @@
 //   pointer: pointer-down, pointer-up, click, begin-drag, drag, end-drag, each
 //   sent to the nearest object (the hit one or an ancestor) that answers it.
 // A UI element drawn above a box trigger hides the box from the press.
+//
+// Tap-to-carry, for fingers too small for a long drag: while tapToCarry says
+// so, a tap (a press and release that did not become a drag) on a piece that
+// follows the pointer (Component::carriedByTap) picks it; the next press
+// elsewhere that is not on a UI control carries it there: a press at the
+// piece, a straight move to the tap's point at a drag's pace, and a release,
+// fed through this same queue, so the piece, its receivers and the triggers
+// see exactly a drag. A tap on a UI tool that is dragged (a whisk to rub) rubs
+// it: a press, circles for a second, a release. Pointer input from the player
+// is ignored while a carry or a rub plays; a press on a UI control, or on
+// another piece, forgets the picked piece.
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/entity.h"
@@ -39,6 +51,14 @@ class Input {
   void dispatch();
   void reset();
   float dragThreshold = 10;  // pixels before a press becomes a drag
+  // Read at each tap: whether taps carry pieces (unset: they do not).
+  std::function<bool()> tapToCarry;
+  static constexpr float kCarrySpeed = 1.6f;   // reference screen heights a second
+  static constexpr float kRubTime = 1.0f;      // seconds of one tap's rub
+  static constexpr float kRubRadius = 0.055f;  // of the screen height
+  // The piece a tap has picked, waiting for the tap that says where it goes.
+  SceneObject* picked() const;
+  bool carrying() const { return !planned_.empty(); }
 
   struct Hit {
     SceneObject* ui = nullptr;  // topmost UI graphic's object
@@ -53,6 +73,12 @@ class Input {
     Vec2 pos;
   };
   void handle(const Event& e);
+  // Tap-to-carry: true when the press at p starts a carry or a rub (it is then
+  // not handled as a press of its own).
+  bool startCarry(Vec2 p);
+  void planDrag(Vec2 from, Vec2 to);
+  void planRub(Vec2 at);
+  bool tapsCarry() const { return tapToCarry && tapToCarry(); }
   void sendUi(SceneObject* target, unsigned mask, const UiPointerEvent& ev);
   void sendBox(int what);
   static SceneObject* answering(SceneObject* from, unsigned mask);
@@ -67,6 +93,10 @@ class Input {
   bool dragging_ = false;
   Ref<SceneObject> boxObject_;
   Ref<SceneObject> pressTarget_, clickTarget_, dragTarget_;
+  Ref<SceneObject> picked_;                 // a piece picked by a tap
+  bool pressCarriable_ = false;             // the press in progress began on a piece that can be carried
+  bool pressRubbable_ = false;              // ... on a UI tool that is dragged
+  std::deque<std::vector<Event>> planned_;  // a carry or a rub, one frame's events per entry
 };
 
 }  // namespace tc

@@ -49,10 +49,12 @@ void CakeManager::creamChosen(int i, Image& bag, ParticleEffect& particles, std:
 }
 
 void CakeManager::cone_index(int i) {
+  kit::choiceMade(grid1.get());
   creamChosen(i, *cone, *cone1_particl, choco_layers_cream, *coneLayer, *mainConeLayer, *cakePlate->child(0), *n3);
 }
 
 void CakeManager::cone2_index(int i) {
+  kit::choiceMade(grid2.get());
   creamChosen(i, *coneupper, *cone2_particle, cone2, *conelayer2, *mainConeLayer2, *cakePlate->child(1), *n4);
 }
 
@@ -97,6 +99,7 @@ void CakeManager::n4Work() {
 }
 
 void CakeManager::dots_index(int i) {
+  kit::choiceMade(grid3.get());
   kit::selectClick();
   kit::cheer(5);
   for (auto& d : dots_items) {
@@ -108,6 +111,7 @@ void CakeManager::dots_index(int i) {
 }
 
 void CakeManager::puff_index(int i) {
+  kit::choiceMade(grid4.get());
   kit::selectClick();
   kit::cheer(9);
   for (auto& p : puff_items) {
@@ -119,6 +123,7 @@ void CakeManager::puff_index(int i) {
 }
 
 void CakeManager::candle_index(int i) {
+  kit::choiceMade(grid5.get());
   kit::selectClick();
   kit::cheer(5);
   for (Image* c : {candle.get(), candle2.get()}) {
@@ -131,6 +136,7 @@ void CakeManager::candle_index(int i) {
 }
 
 void CakeManager::sprinkle_index(int i) {
+  kit::choiceMade(grid6.get());
   kit::cheer(8);
   kit::selectClick();
   sprinkle->sprite = all_sprinkles.at(i);
