@@ -330,53 +330,55 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           for (auto& o : presses) {
             if (!o) fail(c, "the parental gate's buttons", "one gone during the answer");
             clickAt(screenPointOf(*o));
-            case K::Swipe: {
-              Vec2 from = screenPoint(c.a);
-              Vec2 to = from + Vec2{static_cast<float>(c.distance) * screen().canvasScale(), 0};
-              pointer_ = from;
-              pointerDown(from);
-              step();
-              long n = std::max(1L, std::lround(c.seconds / kStep));
-              for (long i = 1; i <= n; ++i) {
-                pointer_ = from + (to - from) * (static_cast<float>(i) / n);
-                engine_.input().pointerMove(pointer_);
-                step();
-              }
-              engine_.input().pointerUp(pointer_);
-              step();
-              break;
-            }
-            case K::CheckLayout: {
-              auto problems = checkLayout(engine_, bannerAreas ? bannerAreas() : std::vector<BannerArea>{});
-              if (!problems.empty()) {
-                std::string all;
-                for (auto& p : problems) all += "\n  " + p;
-                fail(c, "a layout where nothing covers anything by accident",
-                     std::to_string(problems.size()) + " problem(s):" + all);
-              }
-              break;
-            }
-            case K::Clock: {
-              AdRuntime* rt = AdRuntime::current();
-              if (!rt) fail(c, "the ad services running", "none");
-              rt->advanceWallClock(std::chrono::microseconds(std::llround(c.seconds * 1e6)));
-              break;
-            }
-            case K::Screenshot: {
-              std::string err = "no renderer";
-              if (!screenshot || !screenshot(c.file, err)) fail(c, "a screenshot in " + c.file, err);
-              break;
-            }
           }
+          break;
         }
-          catch (const Failed& f) {
-            failure_ = f.message.rfind(file_ + ":", 0) == 0
-                           ? f.message
-                           : file_ + ":" + std::to_string(c.line) + ": expected " + f.message;
-            return 1;
+        case K::Swipe: {
+          Vec2 from = screenPoint(c.a);
+          Vec2 to = from + Vec2{static_cast<float>(c.distance) * screen().canvasScale(), 0};
+          pointer_ = from;
+          pointerDown(from);
+          step();
+          long n = std::max(1L, std::lround(c.seconds / kStep));
+          for (long i = 1; i <= n; ++i) {
+            pointer_ = from + (to - from) * (static_cast<float>(i) / n);
+            engine_.input().pointerMove(pointer_);
+            step();
           }
+          engine_.input().pointerUp(pointer_);
+          step();
+          break;
+        }
+        case K::CheckLayout: {
+          auto problems = checkLayout(engine_, bannerAreas ? bannerAreas() : std::vector<BannerArea>{});
+          if (!problems.empty()) {
+            std::string all;
+            for (auto& p : problems) all += "\n  " + p;
+            fail(c, "a layout where nothing covers anything by accident",
+                 std::to_string(problems.size()) + " problem(s):" + all);
+          }
+          break;
+        }
+        case K::Clock: {
+          AdRuntime* rt = AdRuntime::current();
+          if (!rt) fail(c, "the ad services running", "none");
+          rt->advanceWallClock(std::chrono::microseconds(std::llround(c.seconds * 1e6)));
+          break;
+        }
+        case K::Screenshot: {
+          std::string err = "no renderer";
+          if (!screenshot || !screenshot(c.file, err)) fail(c, "a screenshot in " + c.file, err);
+          break;
+        }
       }
-      return 0;
+    } catch (const Failed& f) {
+      failure_ = f.message.rfind(file_ + ":", 0) == 0
+                     ? f.message
+                     : file_ + ":" + std::to_string(c.line) + ": expected " + f.message;
+      return 1;
     }
+  }
+  return 0;
+}
 
-  }  // namespace tc
+}  // namespace tc
