@@ -37,39 +37,40 @@ namespace {
 using json = nlohmann::ordered_json;
 
 enum class Kind {
-  Praise,    // a cheering voice: a step is done
-  Prompt,    // "Let's play!"
-  Click,     // buttons
-  Pop,       // something appears
-  Chime,     // a sparkly hit
-  Sparkle,   // a magic twinkle
-  Bell,      // the oven's timer bell
-  Chop,      // a knife on the board
-  Till,      // the cash register
-  Pour,      // a liquid poured
-  Powder,    // flour poured from a bag
-  Crack,     // an egg cracked
-  Whoosh,    // a slide
-  Sprinkle,  // grains shaken out: sugar, salt, sprinkles
-  Squish,    // cream or sauce squeezed
-  Eat,       // a bite
-  Wrong,     // "not there"
-  Drop,      // a plop into a bowl or tin
-  Freezer,   // the freezer opened
-  Sizzle,    // frying
-  Motor,     // a mixer, grinder or blender running
-  OvenHum,   // an oven running
-  Boil,      // a pot boiling
-  Grate,     // cheese, capsicum or tomato grated
-  Ignite,    // a gas stove lit
-  Fanfare,   // ta-da: the dish is served
+  Praise,      // a cheering voice: a step is done
+  Prompt,      // "Let's play!"
+  Click,       // buttons
+  Pop,         // something appears
+  Chime,       // a sparkly hit
+  Sparkle,     // a magic twinkle
+  Bell,        // the oven's timer bell
+  Chop,        // a knife on the board
+  Till,        // the cash register
+  Pour,        // a liquid poured
+  Powder,      // flour poured from a bag
+  Crack,       // an egg cracked
+  Whoosh,      // a slide
+  Sprinkle,    // grains shaken out: sugar, salt, sprinkles
+  Squish,      // cream or sauce squeezed
+  Eat,         // a bite
+  Wrong,       // "not there"
+  Drop,        // a plop into a bowl or tin
+  Freezer,     // the freezer opened
+  Sizzle,      // frying
+  Motor,       // a mixer, grinder or blender running
+  OvenHum,     // an oven running
+  FreezerHum,  // the freezer running
+  Boil,        // a pot boiling
+  Grate,       // cheese, capsicum or tomato grated
+  Ignite,      // a gas stove lit
+  Fanfare,     // ta-da: the dish is served
 };
 
 const char* kindName(Kind k) {
-  static const char* names[] = {"praise",   "prompt", "click", "pop",    "chime",   "sparkle", "bell",
-                                "chop",     "till",   "pour",  "powder", "crack",   "whoosh",  "sprinkle",
-                                "squish",   "eat",    "wrong", "drop",   "freezer", "sizzle",  "motor",
-                                "oven hum", "boil",   "grate", "ignite", "fanfare"};
+  static const char* names[] = {"praise",   "prompt",      "click", "pop",    "chime",   "sparkle", "bell",
+                                "chop",     "till",        "pour",  "powder", "crack",   "whoosh",  "sprinkle",
+                                "squish",   "eat",         "wrong", "drop",   "freezer", "sizzle",  "motor",
+                                "oven hum", "freezer hum", "boil",  "grate",  "ignite",  "fanfare"};
   return names[static_cast<int>(k)];
 }
 
@@ -121,6 +122,7 @@ const ClipKind kClipKinds[] = {
     {"sfx/grinder", Kind::Motor, true},
     {"sfx/blend", Kind::Motor, true},
     {"sfx/oven_hum", Kind::OvenHum, true},
+    {"sfx/freezer_hum", Kind::FreezerHum, true},
     {"sfx/bubble", Kind::Boil, true},
     {"sfx/grate", Kind::Grate, true},
     {"music/kitchen_loop", Kind::Prompt, true},
