@@ -22,6 +22,19 @@ std::string fmt(double v) {
   s << v;
   return s.str();
 }
+
+bool compare(double v, const script::Predicate& p) {
+  using Op = script::Predicate::Op;
+  switch (p.op) {
+    case Op::Less:
+      return v < p.number;
+    case Op::Greater:
+      return v > p.number;
+    case Op::Eq:
+      break;
+  }
+  return std::abs(v - p.number) <= 0.001 + 1e-6;
+}
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {
@@ -30,6 +43,7 @@ ScriptRunner::ScriptRunner(Engine& engine, std::string file) : engine_(engine), 
     if (kind == "event") events_.insert(line.value("name", ""));
     if (kind == "log") logs_.insert(line.value("text", ""));
     if (kind == "ad") adCalls_[line.value("layer", "") + " " + line.value("op", "")] += 1;
+    if (kind == "cheer") cheers_[line.value("index", -1)] += 1;
   });
 }
 
@@ -37,6 +51,7 @@ void ScriptRunner::forgetSeen() {
   events_.clear();
   logs_.clear();
   adCalls_.clear();
+  cheers_.clear();
   failure_.clear();
 }
 
@@ -162,7 +177,23 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
         return false;
       }
       found = "fill " + p.target.text + " == " + fmt(img->fillAmount());
-      return std::abs(img->fillAmount() - p.number) <= 0.001 + 1e-6;
+      return compare(img->fillAmount(), p);
+    }
+    case K::Alpha: {
+      SceneObject* o = resolve(p.target, false);
+      Image* img = o ? o->get<Image>() : nullptr;
+      if (!img) {
+        found = "no image " + p.target.text;
+        return false;
+      }
+      found = "alpha " + p.target.text + " == " + fmt(img->color.a);
+      return compare(img->color.a, p);
+    }
+    case K::Cheer: {
+      auto it = cheers_.find(p.index);
+      int n = it == cheers_.end() ? 0 : it->second;
+      found = "cheer " + std::to_string(p.index) + " == " + std::to_string(n);
+      return n == static_cast<int>(p.number);
     }
     case K::Event:
       found = events_.count(p.text) ? "it" : "no such event";

@@ -24,7 +24,7 @@ class ScriptRunner {
   // failure (its message is in failure()).
   int run(const std::vector<script::Command>& commands);
   const std::string& failure() const { return failure_; }
-  // Forgets the events, log lines and ad calls seen so far, so the same script
+  // Forgets the events, log lines, ad calls and cheers seen so far, so the same script
   // can run again in this process with its counts starting from zero.
   void forgetSeen();
   // Writes a PNG of the current frame; false when it cannot.
@@ -54,6 +54,7 @@ class ScriptRunner {
   std::string failure_;
   std::set<std::string> events_, logs_;
   std::map<std::string, int> adCalls_;  // "layer op" -> calls so far
+  std::map<int, int> cheers_;           // cheer index -> times played so far
   Vec2 pointer_;
 };
 

@@ -184,9 +184,24 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
     p->kind = K::TimeScale;
     lx.expectWord("==");
     p->number = lx.number();
-  } else if (w == "fill") {
-    p->kind = K::Fill;
+  } else if (w == "fill" || w == "alpha") {
+    p->kind = w == "fill" ? K::Fill : K::Alpha;
     p->target = target(lx);
+    std::string op = lx.word();
+    if (op == "==")
+      p->op = Predicate::Op::Eq;
+    else if (op == "<")
+      p->op = Predicate::Op::Less;
+    else if (op == ">")
+      p->op = Predicate::Op::Greater;
+    else
+      lx.fail("expected ==, < or >, found \"" + op + "\"");
+    p->number = lx.number();
+  } else if (w == "cheer") {
+    p->kind = K::Cheer;
+    double k = lx.number();
+    if (k < 0 || k != static_cast<int>(k)) lx.fail("expected a cheer index (0, 1, 2, ...)");
+    p->index = static_cast<int>(k);
     lx.expectWord("==");
     p->number = lx.number();
   } else {

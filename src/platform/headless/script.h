@@ -31,13 +31,16 @@
 // Targets T: "name" | @Type.field | @Type.field[i], then any number of #k
 // (child k) and /name or /"name" (a descendant by name).
 // Predicates: active T | inactive T | interactable T | scene "Name" |
-//   pref "Key" == V | timescale == X | fill T == X | event "name" | log "text" |
+//   pref "Key" == V | timescale == X | fill T OP X | alpha T OP X (the image's
+//   colour alpha) | cheer K == N (cheer sound K played N times so far) |
+//   event "name" | log "text" |
 //   ad-calls "op" == N (facade calls of that operation so far) |
 //   ad-calls "layer" "op" == N (the same for the controller or network layer) |
 //   ad-shown "format" (the full-screen ad on screen: interstitial, rewarded,
 //     rewarded_interstitial or app_open) | banner-shown "unit" (a banner of that
 //     ad unit shows an ad) | consent-form-shown | parent-gate-shown (the
 //     parental gate asks its question) | not PRED
+//   OP is == (within 0.001), < or >.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -68,6 +71,8 @@ struct Predicate {
     Pref,
     TimeScale,
     Fill,
+    Alpha,
+    Cheer,
     Event,
     Log,
     AdCalls,
@@ -81,9 +86,11 @@ struct Predicate {
   std::string text;   // scene name, pref key, event or log text, ad call, format or unit
   std::string value;  // pref value as written; the layer of an ad call
   bool valueIsString = false;
-  double number = 0;                 // timescale / fill / numeric pref value
-  std::unique_ptr<Predicate> inner;  // for not
-  std::string source;                // as written
+  enum class Op { Eq, Less, Greater } op = Op::Eq;  // fill and alpha
+  double number = 0;                                // timescale / fill / alpha / numeric pref value / cheer count
+  int index = 0;                                    // cheer index
+  std::unique_ptr<Predicate> inner;                 // for not
+  std::string source;                               // as written
 };
 
 struct Command {
