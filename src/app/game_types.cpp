@@ -13,6 +13,7 @@
 #include "interaction/register.h"
 #include "kitchens/burger/register.h"
 #include "kitchens/cake/register.h"
+#include "kitchens/icecream/register.h"
 #include "kitchens/pizza/register.h"
 #include "platform/engine_types.h"
 #include "platform/registry.h"
@@ -48,6 +49,7 @@ void registerAllTypes() {
   registerBurgerTypes();
   registerCakeTypes();
   registerPizzaTypes();
+  registerIceCreamTypes();
   registerCrossPromoTypes();
 }
 

@@ -210,6 +210,13 @@ const CodeUse kCodeUses[] = {
     // The pizza bakes: the oven hums while the switch turns back, then the bell.
     {"PizzaScene", "pizzaManager2.ovenSwitchWOrk", Mode::Loop, {Kind::OvenHum}},
     {"PizzaScene", "pizzaManager2.ovenSwitchWOrk", Mode::Once, {Kind::Bell}},
+    // The caps pop open; the freezer hums while the cupcakes rise, opens, and the
+    // tray out is praised; the bear bites.
+    {"IceCream", "IceCream_Manager.capWorking", Mode::Once, {Kind::Pop}},
+    {"IceCream", "IceCream_Manager.milkCapBtnWork", Mode::Once, {Kind::Pop}},
+    {"IceCream", "IceCream_Manager.FreezerSwicthWork", Mode::Loop, {Kind::FreezerHum}},
+    {"IceCream", "IceCream_Manager.FreezerSwicthWork", Mode::Once, {Kind::Freezer, Kind::Praise}},
+    {"IceCream", "IceCreamCollisions.e", Mode::Once, {Kind::Eat}},
 };
 
 // ---- hearing a scene ---------------------------------------------------------------

@@ -1,0 +1,125 @@
+#include "kitchens/icecream/icecream_receivers.h"
+
+#include <array>
+
+namespace tc {
+
+void IceCreamCollisions::start() { mainController = engine().findObjectOfType<IceCream_Manager>(true); }
+
+void IceCreamCollisions::onTriggerStay(BoxTrigger& other) {
+  IceCream_Manager& m = *mainController;
+  SceneObject* items = m.itemHand.get();
+  SceneObject* milkHand = m.milkHand.get();
+  // Separate tests, as a drop hides the piece and switches the receiver off: one overlap, one drop.
+  take(other, {.dragged = "sugar_bottle_shadow",
+               .receiver = " Mainbowl",
+               .hand = items,
+               .clip = 0,
+               .method = "sugar",
+               .delay = 2.8f});
+  take(other,
+       {.dragged = "flour back", .receiver = " Mainbowl", .hand = items, .clip = 1, .method = "flour", .delay = 2.8f});
+  take(other, {.dragged = "oil_jaar_shadow",
+               .receiver = " Mainbowl",
+               .hand = items,
+               .clip = 2,
+               .method = "oil",
+               .delay = 2.8f});
+  take(other, {.dragged = "egg", .receiver = " Mainbowl", .hand = items, .clip = 3, .method = "egg", .delay = 3.5f});
+  take(other,
+       {.dragged = "salt_shadow", .receiver = " Mainbowl", .hand = items, .clip = 4, .method = "salt", .delay = 3.5f});
+  take(other,
+       {.dragged = "Milk", .receiver = " Mainbowl", .hand = milkHand, .clip = 5, .method = "milk", .delay = 3.5f});
+  take(
+      other,
+      {.dragged = "butter_bowl", .receiver = " Mainbowl", .hand = milkHand, .clip = 6, .method = "but", .delay = 2.8f});
+  // Five spoonfuls, one into each paper cup; a sixth contact cannot come.
+  takeCounted(other, spoonCounter,
+              {.dragged = "spoon",
+               .receiver = "mainTray",
+               .first = [this, &other] { scoop(other); },
+               .hand = m.ataBowl_Hand.get(),
+               .clip = 0,
+               .delay = 2.3f},
+              {"cup1", "cup2", "cup3", "cup4", "cup5"});
+  take(other, {.dragged = "tray_for_freezer",
+               .receiver = "freezer",
+               .hand = m.freezerHand.get(),
+               .piece = Dropped::KeepVisible,
+               .call = [&m] { m.ovenCollision(); }});
+  take(other, {.dragged = "card",
+               .receiver = "atmfront",
+               .hand = m.atmHand.get(),
+               .piece = Dropped::KeepVisible,
+               .call = [this, &other] { cardIn(other.object()); }});
+  take(other, {.dragged = "1",
+               .receiver = "face",
+               .hand = m.characHand.get(),
+               .piece = Dropped::KeepVisible,
+               .call = [&m] { m.characDone(); },
+               .method = "e",
+               .delay = 0.75f});
+}
+
+void IceCreamCollisions::scoop(BoxTrigger& spoon) {
+  constexpr std::array<float, 5> kBatterLeft = {0.9f, 0.85f, 0.8f, 0.7f, 0.6f};
+  SceneObject* bowl = mainController->AtaBowl.get();
+  for (int k : {1, 3}) tween::scale(bowl->child(k), kBatterLeft.at(spoonCounter - 1), 0.4f);
+  if (spoonCounter == 5) spoon.setEnabled(false);
+}
+
+void IceCreamCollisions::cardIn(SceneObject& cardObject) {
+  Ref<SceneObject> card(&cardObject);
+  kit::steps(this)
+      .then([card] {
+        tween::scale(card.get(), 0.28f, 1);
+        tween::localRotate(card.get(), {0, 0, -90}, 1);
+        return tween::localMove(card.get(), {190, 136, 0}, 1);
+      })
+      .call([card] {
+        // Behind the machine's front from here, so it slides into the slot.
+        Canvas* own = card->get<Canvas>();
+        own->overrideSorting = true;
+        own->sortingLayerName = "UI";
+        own->sortingOrder = 1;
+        tween::fillAmount(card->get<Image>(), 0, 1.5f).setDelay(1);
+      })
+      .then([card] {
+        return tween::localMove(card.get(), {190, 220, 0}, 1).setDelay(1);
+      })
+      .call([this] { mainController->atmDone(); });
+}
+
+void IceCreamCollisions::sugar() { mainController->sugarDone(); }
+void IceCreamCollisions::flour() { mainController->flourDone(); }
+void IceCreamCollisions::oil() { mainController->oilDone(); }
+void IceCreamCollisions::egg() { mainController->eggDone(); }
+void IceCreamCollisions::salt() { mainController->saltDone(); }
+void IceCreamCollisions::milk() { mainController->milkDone(); }
+void IceCreamCollisions::but() { mainController->butterCubeDone(); }
+void IceCreamCollisions::cup1() { mainController->cup_cake_Filling(); }
+void IceCreamCollisions::cup2() { mainController->cup_cake_Filling1(); }
+void IceCreamCollisions::cup3() { mainController->cup_cake_Filling2(); }
+void IceCreamCollisions::cup4() { mainController->cup_cake_Filling3(); }
+void IceCreamCollisions::cup5() { mainController->cup_cake_Filling4(); }
+void IceCreamCollisions::e() { kit::cheer(16); }
+
+void IceCreamCollisions::bind(ClassBuilder<IceCreamCollisions>& c) {
+  bindReceiver(c);
+  c.field("spoonCounter", &IceCreamCollisions::spoonCounter);
+  c.method("sugar", &IceCreamCollisions::sugar)
+      .method("flour", &IceCreamCollisions::flour)
+      .method("oil", &IceCreamCollisions::oil)
+      .method("egg", &IceCreamCollisions::egg)
+      .method("salt", &IceCreamCollisions::salt)
+      .method("milk", &IceCreamCollisions::milk)
+      .method("but", &IceCreamCollisions::but)
+      .method("cup1", &IceCreamCollisions::cup1)
+      .method("cup2", &IceCreamCollisions::cup2)
+      .method("cup3", &IceCreamCollisions::cup3)
+      .method("cup4", &IceCreamCollisions::cup4)
+      .method("cup5", &IceCreamCollisions::cup5)
+      .method("e", &IceCreamCollisions::e);
+}
+
+}  // namespace tc

@@ -1,0 +1,39 @@
+#pragma once
+// The ice-cream kitchen's drop receivers, one class on five objects: the
+// mixing bowl (" Mainbowl") takes the seven ingredients, the cupcake tray
+// ("mainTray") five spoonfuls, the freezer the tray, the card machine
+// ("atmfront") the card, and the bear's "face" the cup.
+#include "interaction/kit.h"
+#include "kitchens/icecream/icecream_manager.h"
+
+namespace tc {
+
+class IceCreamCollisions : public kit::DropReceiver {
+ public:
+  Ref<IceCream_Manager> mainController;
+  int32_t spoonCounter = 0;
+  void start() override;
+  void onTriggerStay(BoxTrigger& other) override;
+  void sugar();
+  void flour();
+  void oil();
+  void egg();
+  void salt();
+  void milk();
+  void but();
+  void cup1();
+  void cup2();
+  void cup3();
+  void cup4();
+  void cup5();
+  void e();
+  static void bind(ClassBuilder<IceCreamCollisions>& c);
+
+ private:
+  // Each spoonful leaves less batter in the bowl.
+  void scoop(BoxTrigger& spoon);
+  // The card shrinks and turns onto the slot, then slides in out of sight.
+  void cardIn(SceneObject& card);
+};
+
+}  // namespace tc

@@ -1,0 +1,5 @@
+#pragma once
+namespace tc {
+// Registers the ice-cream kitchen's manager and its drop receivers.
+void registerIceCreamTypes();
+}  // namespace tc
