@@ -71,6 +71,15 @@ void arm(SceneObject* piece, Arm opt) {
     if (auto* a = piece->get<Animator>()) a->setEnabled(true);
 }
 
+void capOff(SceneObject* cap, SceneObject* bottle, SceneObject* hand) {
+  if (!cap) throw MissingReference("a cap from an empty reference");
+  cap->setActive(false);
+  if (auto* a = cap->get<Animator>()) a->setEnabled(false);
+  button(cap).setEnabled(false);
+  show(hand);
+  arm(bottle);
+}
+
 Button& button(SceneObject* o) {
   Button* b = o ? o->get<Button>() : nullptr;
   if (!b) throw MissingReference("no button on " + (o ? o->path() : std::string("an empty reference")));

@@ -94,6 +94,10 @@ struct Arm {
 // Arming a draggable piece: its box trigger on, its canvas follow mode on.
 void arm(SceneObject* piece, Arm opt = {});
 
+// A cap that has opened: it goes, its animator and button off; its bottle is
+// armed and the bottle's hand shows.
+void capOff(SceneObject* cap, SceneObject* bottle, SceneObject* hand);
+
 // The object's button; a clear error when it has none. Buttons are switched on
 // (setEnabled) only in the step that expects their press.
 Button& button(SceneObject* o);

@@ -566,6 +566,22 @@ TEST_F(KitOptionsTest, AKeptPieceHeldAtTheDropIsLetGoThereAndATweenCarriesItOn) 
   EXPECT_TRUE(sugar->activeSelf());
 }
 
+TEST_F(KitOptionsTest, ACapOffLeavesItsBottleArmedAndPointedAt) {
+  json bottle = piece("bottle", {0, 0}, {{"isCanvasObject", false}});
+  bottle["BoxTrigger"] = {{"enabled", false}};
+  bottle["children"] = {
+      {{"name", "cap"}, {"pos", {0, 120}}, {"Button", json::object()}, {"Animator", {{"clips", {"kit/plate_take"}}}}}};
+  scene(json::array({bottle, {{"name", "hand"}, {"active", false}}}));
+  tc::SceneObject* cap = obj("cap");
+  tc::kit::capOff(cap, obj("bottle"), obj("hand"));
+  EXPECT_FALSE(cap->activeSelf());
+  EXPECT_FALSE(cap->get<tc::Animator>()->enabled());
+  EXPECT_FALSE(cap->get<tc::Button>()->enabled());
+  EXPECT_TRUE(obj("hand")->activeSelf());
+  EXPECT_TRUE(obj("bottle")->get<tc::BoxTrigger>()->enabled());
+  EXPECT_TRUE(obj("bottle")->get<tc::Drag>()->isCanvasObject);
+}
+
 TEST_F(KitOptionsTest, ARestartedAnimatorPlaysItsFirstClipFromTheStartAndAMissingOneIsNamed) {
   scene(json::array(
       {{{"name", "machine"}, {"Animator", {{"enabled", false}, {"clips", {"kit/plate_take"}}}}}, {{"name", "shelf"}}}));

@@ -36,11 +36,7 @@ void CakeManager::McapDone() { capOff(*milkCap, *milk_bottle, milkHand.get()); }
 
 void CakeManager::capOff(SceneObject& cap, SceneObject& bottle, SceneObject* hand) {
   kit::starBurst(starParticles.get(), &bottle);
-  cap.setActive(false);
-  cap.get<Animator>()->setEnabled(false);
-  cap.get<Button>()->setEnabled(false);
-  kit::show(hand);
-  kit::arm(&bottle);
+  kit::capOff(&cap, &bottle, hand);
 }
 
 void CakeManager::ingredientArrived(int cheer) {
