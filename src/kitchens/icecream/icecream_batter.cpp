@@ -14,39 +14,27 @@ void IceCream_Manager::start() {
   });
 }
 
-void IceCream_Manager::capWorking() {
-  kit::cheer(4);
-  kit::button(sugarcap.get()).setEnabled(false);
-  sugarcap->get<Animator>()->setEnabled(true);
-  kit::hide(capHand.get());
-  Invoke("capDone", 2.2f);
-}
+void IceCream_Manager::capWorking() { capPressed(*sugarcap, capHand.get(), "capDone"); }
 
 void IceCream_Manager::capDone() {
   kit::timeScale(0.8f);
-  capOff(*sugarcap, *sugarBottle, itemHand.get());
+  kit::capOff(sugarcap.get(), sugarBottle.get(), itemHand.get());
 }
 
-void IceCream_Manager::milkCapBtnWork() {
-  kit::cheer(4);
-  // Off at once, like the sugar's cap: a second press must not open it twice.
-  kit::button(milkCap.get()).setEnabled(false);
-  milkCap->get<Animator>()->setEnabled(true);
-  kit::hide(milkcapHand.get());
-  Invoke("McapDone", 2.2f);
-}
+// Off at once, like the sugar's cap: a second press must not open it twice.
+void IceCream_Manager::milkCapBtnWork() { capPressed(*milkCap, milkcapHand.get(), "McapDone"); }
 
 void IceCream_Manager::McapDone() {
   kit::starBurst(starParticles.get(), milk_bottle.get());
-  capOff(*milkCap, *milk_bottle, milkHand.get());
+  kit::capOff(milkCap.get(), milk_bottle.get(), milkHand.get());
 }
 
-void IceCream_Manager::capOff(SceneObject& cap, SceneObject& bottle, SceneObject* hand) {
-  cap.setActive(false);
-  cap.get<Animator>()->setEnabled(false);
+void IceCream_Manager::capPressed(SceneObject& cap, SceneObject* hand, const char* done) {
+  kit::cheer(4);
   kit::button(&cap).setEnabled(false);
-  kit::show(hand);
-  kit::arm(&bottle);
+  cap.get<Animator>()->setEnabled(true);
+  kit::hide(hand);
+  Invoke(done, 2.2f);
 }
 
 void IceCream_Manager::ingredientArrived(int cheer) {

@@ -114,8 +114,8 @@ class IceCream_Manager : public Behaviour, public CashMachine, public CharacterF
  private:
   // Every ingredient's step starts the same way: cheer, stars in the bowl, bowl re-armed.
   void ingredientArrived(int cheer);
-  // A cap is off: the cap gone, the bottle armed and pointed at.
-  void capOff(SceneObject& cap, SceneObject& bottle, SceneObject* hand);
+  // A cap pressed opens; its step's method comes when it is off.
+  void capPressed(SceneObject& cap, SceneObject* hand, const char* done);
   void batterMixed();
   void grinderDone();
   // A scoop of batter has landed in cup k of the tray.

@@ -169,16 +169,7 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
     case K::TimeScale:
       found = "timescale == " + fmt(engine_.time().timeScale);
       return std::abs(engine_.time().timeScale - p.number) < 1e-6;
-    case K::Fill: {
-      SceneObject* o = resolve(p.target, false);
-      Image* img = o ? o->get<Image>() : nullptr;
-      if (!img) {
-        found = "no image " + p.target.text;
-        return false;
-      }
-      found = "fill " + p.target.text + " == " + fmt(img->fillAmount());
-      return compare(img->fillAmount(), p);
-    }
+    case K::Fill:
     case K::Alpha: {
       SceneObject* o = resolve(p.target, false);
       Image* img = o ? o->get<Image>() : nullptr;
@@ -186,8 +177,10 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
         found = "no image " + p.target.text;
         return false;
       }
-      found = "alpha " + p.target.text + " == " + fmt(img->color.a);
-      return compare(img->color.a, p);
+      bool fill = p.kind == K::Fill;
+      float v = fill ? img->fillAmount() : img->color.a;
+      found = std::string(fill ? "fill " : "alpha ") + p.target.text + " == " + fmt(v);
+      return compare(v, p);
     }
     case K::Cheer: {
       auto it = cheers_.find(p.index);
