@@ -13,10 +13,10 @@ Tween slide(SceneObject* o, float x, Slide opt) {
   return tween::localMoveX(o, x, opt.time).setDelay(opt.delay).setEase(opt.ease);
 }
 
-Tween carry(SceneObject* o, Vec3 to, float size, float seconds) {
+Tween carry(SceneObject* o, Vec3 to, float size, float seconds, Ease ease) {
   if (!o) throw MissingReference("carrying an empty reference");
-  tween::scale(o, size, seconds);
-  return tween::localMove(o, to, seconds);
+  tween::scale(o, size, seconds).setEase(ease);
+  return tween::localMove(o, to, seconds).setEase(ease);
 }
 
 void cheer(int k) { sounds().playCheer(k); }

@@ -52,8 +52,8 @@ struct Slide {
 // Makes the object active and tweens its local x to x (canvas units).
 Tween slide(SceneObject* o, float x, Slide opt = {});
 // Carrying a piece into or out of something: its local position and its
-// uniform scale tweened together over the same time; returns the move.
-Tween carry(SceneObject* o, Vec3 to, float size, float seconds);
+// uniform scale tweened together over the same time and ease; returns the move.
+Tween carry(SceneObject* o, Vec3 to, float size, float seconds, Ease ease = Ease::OutQuad);
 
 // ---- sounds ---------------------------------------------------------------------
 

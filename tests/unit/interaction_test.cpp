@@ -743,6 +743,11 @@ TEST_F(KitOptionsTest, ACarryMovesAndScalesTogetherAndItsMoveCarriesTheChainOn) 
   EXPECT_EQ(tin->localPosition(), (tc::Vec3{-20, -18, 1}));
   EXPECT_FLOAT_EQ(tin->localScale().y, 0.5f);
   EXPECT_THROW(tc::kit::carry(nullptr, {}, 1, 1), tc::MissingReference);
+  // Linear: half way in half the time, the scale as the move.
+  tc::kit::carry(tin, {-220, -18, 1}, 1.5f, 1, tc::Ease::Linear);
+  seconds(0.5);
+  EXPECT_NEAR(tin->localPosition().x, -120, 0.5);
+  EXPECT_NEAR(tin->localScale().x, 1.0f, 1e-3);
 }
 
 // A wipe whose middle work waits for a tween before the curtain opens.
