@@ -8,14 +8,6 @@
 
 namespace tc {
 
-namespace {
-// Carried over 1 s, linear: into the freezer and out of it.
-Tween carry(SceneObject* o, Vec3 to, Vec3 size) {
-  tween::scale(o, size, 1).setEase(Ease::Linear);
-  return tween::localMove(o, to, 1).setEase(Ease::Linear);
-}
-}  // namespace
-
 void IceCream_Manager::itemsComing() {
   kit::steps(this).slide(mainTray, 0).click().show(cup_cakeGrid).call([this] {
     suggestions->text = "Select all the Cups";
@@ -89,7 +81,7 @@ void IceCream_Manager::ovenCollision() {
   tray_For_Freezer->setParent(Freezer.get(), true);
   kit::steps(this)
       .then([this] {
-        return carry(tray_For_Freezer.get(), {-25, -10, 0}, {0.4f, 0.4f, 0});
+        return kit::carry(tray_For_Freezer.get(), {-25, -10, 0}, 0.4f, 1, Ease::Linear);
       })
       .then([this] {
         tween::scale(Freezer.get(), 1.5f, 1).setEase(Ease::Linear);
@@ -126,7 +118,7 @@ void IceCream_Manager::FreezerSwicthWork() {
       .then([this] { return freezerOpens(); })
       .then([this] {
         tray_For_Freezer->setParent(items.get(), true);
-        return carry(tray_For_Freezer.get(), {-419, -67, 0}, {1, 1, 1});
+        return kit::carry(tray_For_Freezer.get(), {-419, -67, 0}, 1, 1, Ease::Linear);
       })
       .call([this] {
         kit::cheer(13);
