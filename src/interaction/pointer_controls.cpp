@@ -139,10 +139,16 @@ void PuzzleDrag::onPointerUp() {
     Color sc = shadow->get<Image>()->color;
     sc.a = 0;
     shadow->get<Image>()->color = sc;
-    Ref<BoxTrigger> boxRef(box);
-    tween::move(&object(), pos, 0.5f).onComplete([boxRef] {
-      if (boxRef) boxRef->setEnabled(true);
-    });
+    // Released where it was pressed (a tap): nothing to fly back, and the
+    // piece must stay there to be picked up, so a tap-to-carry can follow.
+    if ((object().position() - pos).length() < 1e-3f) {
+      if (box) box->setEnabled(true);
+    } else {
+      Ref<BoxTrigger> boxRef(box);
+      tween::move(&object(), pos, 0.5f).onComplete([boxRef] {
+        if (boxRef) boxRef->setEnabled(true);
+      });
+    }
   }
   if (cash) tween::localRotate(&object(), {0, 0, 0}, 0.2f);
   ActionUpEvent.raise();

@@ -428,6 +428,31 @@ TEST_P(PuzzleTest, APieceSnapsWithinPointFourOfItsShadowAndFliesHomeOtherwise) {
 
 INSTANTIATE_TEST_SUITE_P(Distance, PuzzleTest, ::testing::Values(PuzzleCase{0.5f, false}, PuzzleCase{0.3f, true}));
 
+// A tap (pressed and released without moving) leaves the piece where it is,
+// ready to be pressed again at once, as a tap-to-carry's press that follows does.
+TEST_F(InteractionTest, APuzzlePieceTappedStaysGrabbable) {
+  json shadow = {{"name", "outline"},
+                 {"pos", {300, 0}},
+                 {"size", {100, 100}},
+                 {"Image", {{"color", "#ffffff00"}}},
+                 {"children", {{{"name", "placed"}, {"active", false}}}}};
+  json coin = {{"name", "coin"},
+               {"pos", {-300, 0}},
+               {"size", {100, 100}},
+               {"Image", json::object()},
+               {"BoxTrigger", json::object()},
+               {"PuzzleDrag", {{"shadow", "Canvas/outline"}}}};
+  scene(json::array({shadow, coin}), json::array({{{"name", "till"}, {"Till", json::object()}}}));
+  press({-300, 0});
+  release();
+  EXPECT_TRUE(obj("coin")->get<tc::BoxTrigger>()->enabled());
+  EXPECT_FLOAT_EQ(obj("outline")->get<tc::Image>()->color.a, 0);
+  press({-300, 0});
+  moveTo({300, 0});
+  EXPECT_FALSE(obj("coin")->activeSelf());
+  EXPECT_EQ(engine->find("till")->get<Till>()->done, 1);
+}
+
 TEST_F(InteractionTest, AStarBurstCloneIsGoneAfterOneSecond) {
   scene(json::array({{{"name", "bowl"}, {"pos", {200, 100}}}}));
   tc::SceneObject* templ = nullptr;
