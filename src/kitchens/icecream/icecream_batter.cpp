@@ -97,6 +97,7 @@ void IceCream_Manager::butterCubeDone() {
 }
 
 void IceCream_Manager::KetchupIndex(int i) {
+  kit::choiceMade(KetchupGrid.get());
   kit::selectClick();
   ketcup->sprite = all_ketcup_Bottle_layers.at(i);
   ketchupLayer->sprite = all_ketcup_layers.at(i);
@@ -112,7 +113,8 @@ void IceCream_Manager::next1Work() {
   kit::selectClick();
   kit::hide(next1.get());
   // The sauce is chosen: the leaving grid takes no more presses (each would bring next1 back).
-  for (SceneObject* b : KetchupGrid->children()) kit::button(b).setEnabled(false);
+  for (SceneObject* b : KetchupGrid->children())
+    if (auto* button = b->get<Button>()) button->setEnabled(false);
   Main_Bowl->get<Animator>()->setEnabled(false);
   kit::starBurst(starParticles.get(), Main_Bowl->child(0));
   kit::show(Main_Bowl->child(20));

@@ -16,6 +16,7 @@ void IceCream_Manager::itemsComing() {
 }
 
 void IceCream_Manager::CupCake_Index(int i) {
+  kit::choiceMade(cup_cakeGrid.get());
   kit::hit();
   kit::cheer(0);
   SceneObject* onTray = cupcakesIntray.at(i).get();
