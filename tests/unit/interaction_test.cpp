@@ -82,6 +82,21 @@ class InteractionTest : public ::testing::Test {
     engine->addSceneData("test", json{{"objects", objects}});
     tick();
   }
+  // A coin at (-300, 0) whose outline waits at (300, 0), and a till that counts.
+  void tillScene(bool cash) {
+    json shadow = {{"name", "outline"},
+                   {"pos", {300, 0}},
+                   {"size", {100, 100}},
+                   {"Image", {{"color", "#ffffff00"}}},
+                   {"children", {{{"name", "placed"}, {"active", false}}}}};
+    json coin = {{"name", "coin"},
+                 {"pos", {-300, 0}},
+                 {"size", {100, 100}},
+                 {"Image", json::object()},
+                 {"BoxTrigger", json::object()},
+                 {"PuzzleDrag", {{"shadow", "Canvas/outline"}, {"cash", cash}}}};
+    scene(json::array({shadow, coin}), json::array({{{"name", "till"}, {"Till", json::object()}}}));
+  }
   tc::SceneObject* obj(const std::string& name) { return engine->find(name, true); }
   // Screen point of a position in canvas units.
   tc::Vec2 at(tc::Vec2 canvas) {
@@ -386,21 +401,11 @@ struct PuzzleCase {
   float releaseOffset;  // world units right of the shadow
   bool snapped;
 };
+
 class PuzzleTest : public InteractionTest, public ::testing::WithParamInterface<PuzzleCase> {};
 
 TEST_P(PuzzleTest, APieceSnapsWithinPointFourOfItsShadowAndFliesHomeOtherwise) {
-  json shadow = {{"name", "outline"},
-                 {"pos", {300, 0}},
-                 {"size", {100, 100}},
-                 {"Image", {{"color", "#ffffff00"}}},
-                 {"children", {{{"name", "placed"}, {"active", false}}}}};
-  json coin = {{"name", "coin"},
-               {"pos", {-300, 0}},
-               {"size", {100, 100}},
-               {"Image", json::object()},
-               {"BoxTrigger", json::object()},
-               {"PuzzleDrag", {{"shadow", "Canvas/outline"}, {"cash", true}}}};
-  scene(json::array({shadow, coin}), json::array({{{"name", "till"}, {"Till", json::object()}}}));
+  tillScene(true);
   tc::SceneObject* c = obj("coin");
   press({-300, 0});
   seconds(0.25);
@@ -431,18 +436,7 @@ INSTANTIATE_TEST_SUITE_P(Distance, PuzzleTest, ::testing::Values(PuzzleCase{0.5f
 // A tap (pressed and released without moving) leaves the piece where it is,
 // ready to be pressed again at once, as a tap-to-carry's press that follows does.
 TEST_F(InteractionTest, APuzzlePieceTappedStaysGrabbable) {
-  json shadow = {{"name", "outline"},
-                 {"pos", {300, 0}},
-                 {"size", {100, 100}},
-                 {"Image", {{"color", "#ffffff00"}}},
-                 {"children", {{{"name", "placed"}, {"active", false}}}}};
-  json coin = {{"name", "coin"},
-               {"pos", {-300, 0}},
-               {"size", {100, 100}},
-               {"Image", json::object()},
-               {"BoxTrigger", json::object()},
-               {"PuzzleDrag", {{"shadow", "Canvas/outline"}}}};
-  scene(json::array({shadow, coin}), json::array({{{"name", "till"}, {"Till", json::object()}}}));
+  tillScene(false);
   press({-300, 0});
   release();
   EXPECT_TRUE(obj("coin")->get<tc::BoxTrigger>()->enabled());
