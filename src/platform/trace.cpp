@@ -1,6 +1,34 @@
 #include "platform/trace.h"
 
+#include "platform/log_text.h"
+
 namespace tc {
+
+namespace {
+
+// JSON holds UTF-8 only, and dumping anything else throws: a name or a text
+// from outside (a script, a download, a file) is carried escaped instead.
+void makeUtf8(nlohmann::json& j) {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (!isValidUtf8(s)) j = escapeForLog(s);
+  } else if (j.is_array()) {
+    for (auto& e : j) makeUtf8(e);
+  } else if (j.is_object()) {
+    bool badKey = false;
+    for (auto& [k, v] : j.items()) {
+      makeUtf8(v);
+      badKey = badKey || !isValidUtf8(k);
+    }
+    if (badKey) {
+      nlohmann::json fixed = nlohmann::json::object();
+      for (auto& [k, v] : j.items()) fixed[isValidUtf8(k) ? k : escapeForLog(k)] = std::move(v);
+      j = std::move(fixed);
+    }
+  }
+}
+
+}  // namespace
 
 Trace::~Trace() { close(); }
 
@@ -22,6 +50,7 @@ void Trace::emit(const char* kind, nlohmann::json fields) {
   line["frame"] = frame_ ? frame_() : 0;
   line["kind"] = kind;
   for (auto& [k, v] : fields.items()) line[k] = v;
+  makeUtf8(line);
   for (auto& l : listeners_) l(line);
   if (file_) {
     std::string s = line.dump();

@@ -2,7 +2,8 @@
 // The trace: one JSON line per happening (scene loads, log lines, analytics
 // events, sounds, ad calls, preference writes, time-scale changes). Tests and
 // tools read it; its fields are a stable interface. Listeners see every line
-// whether or not a file is open.
+// whether or not a file is open. A text or key that is not UTF-8 is carried
+// escaped as in the log (log_text.h), so no bytes from outside break a line.
 #include <cstdio>
 #include <functional>
 #include <string>
