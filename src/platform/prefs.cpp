@@ -1,19 +1,19 @@
 #include "platform/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/durable_file.h"
 #include "platform/log.h"
-#include "platform/storage_sync.h"
+#include "platform/log_text.h"
 #include "platform/trace.h"
 
 namespace tc {
@@ -30,89 +30,105 @@ Prefs::Prefs(std::string dataDir, Log& log, Trace& trace) : log_(log), trace_(tr
 void Prefs::load() {
   std::error_code ec;
   if (!fs::exists(path_, ec)) return;
+  nlohmann::json j;
   std::string why;
   try {
     std::ifstream in(path_, std::ios::binary);
     if (!in) throw std::runtime_error("cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str());
+    j = nlohmann::json::parse(ss.str());
     if (!j.is_object()) throw std::runtime_error("is not a JSON object");
-    std::map<std::string, int> ints;
-    std::map<std::string, float> floats;
-    std::map<std::string, std::string> strings;
-    // items() on a number or an array yields made-up keys, so each section must be an object.
-    for (const char* section : {"int", "float", "string"})
-      if (j.contains(section) && !j.at(section).is_object())
-        throw std::runtime_error(std::string("\"") + section + "\" is not an object");
-    if (j.contains("int"))
-      for (auto& [k, v] : j.at("int").items()) {
-        if (!v.is_number_integer()) throw std::runtime_error("\"int\"." + k + " is not an integer");
-        bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                           : v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
-        if (!fits) throw std::runtime_error("\"int\"." + k + " is out of range");
-        ints[k] = v.get<int>();
-      }
-    if (j.contains("float"))
-      for (auto& [k, v] : j.at("float").items()) {
-        if (!v.is_number()) throw std::runtime_error("\"float\"." + k + " is not a number");
-        floats[k] = v.get<float>();
-      }
-    if (j.contains("string"))
-      for (auto& [k, v] : j.at("string").items()) {
-        if (!v.is_string()) throw std::runtime_error("\"string\"." + k + " is not a string");
-        strings[k] = v.get<std::string>();
-      }
-    ints_ = std::move(ints);
-    floats_ = std::move(floats);
-    strings_ = std::move(strings);
-    return;
   } catch (const std::exception& e) {
     why = e.what();
   }
-  // Keep the bad file for a developer to look at; start with defaults.
-  std::string aside;
-  for (int n = 1;; ++n) {
-    aside = path_ + ".corrupt-" + std::to_string(n);
-    if (!fs::exists(aside, ec)) break;
+  if (!why.empty()) {
+    // Nothing in it can be trusted: keep the file for a developer to look at; start with defaults.
+    std::string aside = asideName();
+    fs::rename(path_, aside, ec);
+    log_.error("preferences: " + path_ + " is unreadable (" + why + "); moved aside to " + aside +
+               ", starting with defaults");
+    return;
   }
-  fs::rename(path_, aside, ec);
-  log_.error("preferences: " + path_ + " is unreadable (" + why + "); moved aside to " + aside +
-             ", starting with defaults");
+  // One bad value costs its own key only: the player's other settings and purchases stay.
+  std::vector<std::string> dropped;
+  auto section = [&](const char* name) -> const nlohmann::json* {
+    if (!j.contains(name)) return nullptr;
+    const nlohmann::json& s = j.at(name);
+    // items() on a number or an array yields made-up keys, so a section must be an object.
+    if (s.is_object()) return &s;
+    dropped.push_back(std::string("\"") + name + "\" is not an object; its keys are dropped");
+    return nullptr;
+  };
+  auto drop = [&](const char* sec, const std::string& key, const std::string& why) {
+    dropped.push_back("\"" + std::string(sec) + "\"." + key + " " + why + "; that key is dropped");
+  };
+  if (const nlohmann::json* ints = section("int"))
+    for (auto& [k, v] : ints->items()) {
+      if (!v.is_number_integer()) {
+        drop("int", k, "is not an integer: " + v.dump());
+        continue;
+      }
+      bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                         : v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
+      if (!fits) {
+        drop("int", k, "is out of range: " + v.dump());
+        continue;
+      }
+      ints_[k] = v.get<int>();
+    }
+  if (const nlohmann::json* floats = section("float"))
+    for (auto& [k, v] : floats->items()) {
+      if (!v.is_number()) {
+        drop("float", k, "is not a number: " + v.dump());
+        continue;
+      }
+      // Refused as setFloat refuses it: a value no float can hold would read as infinity.
+      double d = v.get<double>();
+      if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
+        drop("float", k, "is not a finite number: " + v.dump());
+        continue;
+      }
+      floats_[k] = static_cast<float>(d);
+    }
+  if (const nlohmann::json* strings = section("string"))
+    for (auto& [k, v] : strings->items()) {
+      if (!v.is_string()) {
+        drop("string", k, "is not a text: " + v.dump());
+        continue;
+      }
+      strings_[k] = v.get<std::string>();
+    }
+  if (dropped.empty()) return;
+  // The file stays in place for the keys it still gives; a copy keeps it as it was.
+  std::string aside = asideName();
+  fs::copy_file(path_, aside, ec);
+  std::string kept = ec ? " (no copy could be kept: " + ec.message() + ")" : " (the file is kept as " + aside + ")";
+  for (auto& d : dropped) log_.error("preferences: " + path_ + ": " + d + kept);
+}
+
+std::string Prefs::asideName() const {
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    std::string aside = path_ + ".corrupt-" + std::to_string(n);
+    if (!fs::exists(aside, ec) && !ec) return aside;
+    if (ec) return path_ + ".corrupt";
+  }
 }
 
 void Prefs::save() {
   if (path_.empty()) return;
   nlohmann::json j = {{"int", ints_}, {"float", floats_}, {"string", strings_}};
-  std::string text = j.dump(1);
-  std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0;
-  if (ok) {
-    size_t off = 0;
-    while (ok && off < text.size()) {
-      ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-      if (n <= 0)
-        ok = false;
-      else
-        off += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-  }
-  ok = ok && std::rename(tmp.c_str(), path_.c_str()) == 0;
-  if (ok) {
-    std::string dir = fs::path(path_).parent_path().string();
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
-    keepWrittenFiles();
-  } else {
-    ::unlink(tmp.c_str());
-    log_.error("preferences: cannot write " + path_);
-  }
+  std::string error = writeFileDurably(path_, j.dump(1));
+  if (!error.empty()) log_.error("preferences: " + error + "; the last change is kept for this run only");
+}
+
+bool Prefs::storable(const std::string& key, const std::string* text) {
+  // The file is JSON, which holds UTF-8 only.
+  if (isValidUtf8(key) && (!text || isValidUtf8(*text))) return true;
+  log_.error("preferences: not storing " + key + ": " + (isValidUtf8(key) ? "its text" : "the key") +
+             " is not UTF-8 text");
+  return false;
 }
 
 int Prefs::getInt(const std::string& key, int fallback) const {
@@ -137,6 +153,7 @@ bool Prefs::hasKey(const std::string& key) const {
 }
 
 void Prefs::setInt(const std::string& key, int value) {
+  if (!storable(key)) return;
   // The sound service stores both volumes at every scene start; an unchanged
   // value needs no write (and no fsync) of the file.
   auto [it, added] = ints_.try_emplace(key, value);
@@ -149,6 +166,7 @@ void Prefs::setInt(const std::string& key, int value) {
 
 void Prefs::setFloat(const std::string& key, float value) {
   // JSON has no NaN or infinity; writing one would make the whole file unreadable.
+  if (!storable(key)) return;
   if (!std::isfinite(value)) {
     log_.error("preferences: not storing " + key + ": " + std::to_string(value) + " is not a finite number");
     return;
@@ -162,6 +180,7 @@ void Prefs::setFloat(const std::string& key, float value) {
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
+  if (!storable(key, &value)) return;
   auto [it, added] = strings_.try_emplace(key, value);
   if (added || it->second != value) {
     it->second = value;

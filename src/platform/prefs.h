@@ -1,11 +1,15 @@
 #pragma once
 // The preference store: integers, floats and strings under string keys, kept in
-// "prefs.json" in the data dir. Every write is durable and atomic (temporary
-// file, fsync, rename, fsync of the directory; storing the value a key already
-// holds touches no file), so a crash between writes never
-// leaves an unreadable file. A corrupt or unreadable file is moved aside to
-// "prefs.json.corrupt-<n>", reported once in the error log, and the store starts
-// empty (defaults).
+// "prefs.json" in the data dir. Every write is durable and atomic
+// (durable_file.h; storing the value a key already holds touches no file), so
+// a crash or a full disk never leaves an unreadable file. A file that is not
+// JSON at all is moved aside to "prefs.json.corrupt-<n>", reported once in the
+// error log, and the store starts empty (defaults). A file with bad values
+// (a wrong type, a number out of range, a float no float can hold) loses only
+// those keys: each is reported, a copy of the file is kept under the same kind
+// of name, and every other key loads. What is refused on store is refused on
+// load too: non-finite floats; keys and texts that are not UTF-8 are refused
+// on store (the file could not hold them).
 //
 // Types under one key: each type keeps its own value, so an integer and a float
 // can live under the same key (the game keeps both an integer toggle and a float
@@ -45,6 +49,9 @@ class Prefs {
  private:
   void load();
   void save();
+  std::string asideName() const;  // the first free "prefs.json.corrupt-<n>"
+  // False (and an error line) for a key or text that is not UTF-8: the file could not hold it.
+  bool storable(const std::string& key, const std::string* text = nullptr);
 
   std::string path_;
   Log& log_;

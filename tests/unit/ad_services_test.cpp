@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ads_fixture.h"
+#include "full_disk.h"
 #include "platform/ads/analytics.h"
 #include "platform/ads/consent.h"
 #include "platform/ads/overlay.h"
@@ -354,22 +355,35 @@ TEST_F(AdServicesTest, EventsAreAppendedAsJsonLinesWithTheirNamesUnchanged) {
 
 // ---- consent ------------------------------------------------------------------
 
-TEST_F(AdServicesTest, TheConsentAnswerIsKeptInTheDataDirForTheNextRun) {
-  startAds({{"consent", {{"status", "required"}, {"latency", 0.1}}}});
-  std::optional<std::optional<consent::FormError>> updated;
-  consent::ConsentInformation::update(
-      {}, [&](std::optional<consent::FormError> e) { AdRuntime::handOff([&updated, e] { updated = e; }); });
-  tickUntil([&] { return updated.has_value(); }, 30);
-  EXPECT_EQ(consent::ConsentInformation::consentStatus(), consent::ConsentStatus::Required);
-  std::shared_ptr<consent::ConsentForm> form;
-  consent::ConsentForm::load([&](std::shared_ptr<consent::ConsentForm> f, std::optional<consent::FormError>) {
-    AdRuntime::handOff([&form, f] { form = f; });
-  });
-  tickUntil([&] { return form != nullptr; }, 30);
-  ASSERT_NE(form, nullptr);
+class ConsentStoreTest : public AdServicesTest {
+ protected:
+  static inline const nlohmann::json kRequired = {{"consent", {{"status", "required"}, {"latency", 0.1}}}};
+
+  consent::ConsentStatus updateStatus() {
+    std::optional<std::optional<consent::FormError>> updated;
+    consent::ConsentInformation::update(
+        {}, [&](std::optional<consent::FormError> e) { AdRuntime::handOff([&updated, e] { updated = e; }); });
+    tickUntil([&] { return updated.has_value(); }, 30);
+    return consent::ConsentInformation::consentStatus();
+  }
+  // Loads and shows the form; true when it is on screen.
+  bool showForm() {
+    std::shared_ptr<consent::ConsentForm> form;
+    consent::ConsentForm::load([&](std::shared_ptr<consent::ConsentForm> f, std::optional<consent::FormError>) {
+      AdRuntime::handOff([&form, f] { form = f; });
+    });
+    tickUntil([&] { return form != nullptr; }, 30);
+    if (!form) return false;
+    form->show([this](std::optional<consent::FormError>) { AdRuntime::handOff([this] { dismissed = true; }); });
+    return tc::adOverlayConsentFormShown();
+  }
   bool dismissed = false;
-  form->show([&](std::optional<consent::FormError>) { AdRuntime::handOff([&] { dismissed = true; }); });
-  EXPECT_TRUE(tc::adOverlayConsentFormShown());
+};
+
+TEST_F(ConsentStoreTest, TheConsentAnswerIsKeptInTheDataDirForTheNextRun) {
+  startAds(kRequired);
+  EXPECT_EQ(updateStatus(), consent::ConsentStatus::Required);
+  ASSERT_TRUE(showForm());
   EXPECT_TRUE(tc::adOverlayPress({-270, -190}));  // the "Consent" button
   tick(2);
   EXPECT_TRUE(dismissed);
@@ -377,13 +391,37 @@ TEST_F(AdServicesTest, TheConsentAnswerIsKeptInTheDataDirForTheNextRun) {
 
   // The next run, on the same data dir.
   services.reset();
-  startAds({{"consent", {{"status", "required"}, {"latency", 0.1}}}});
+  startAds(kRequired);
   EXPECT_EQ(services->consent().storedAnswer(), "consent");
-  updated.reset();
-  consent::ConsentInformation::update(
-      {}, [&](std::optional<consent::FormError> e) { AdRuntime::handOff([&updated, e] { updated = e; }); });
-  tickUntil([&] { return updated.has_value(); }, 30);
+  EXPECT_EQ(updateStatus(), consent::ConsentStatus::Obtained);
+}
+
+// A disk with no room left: the answer counts for this run and the error log
+// says it could not be kept; no empty or cut-short file is left in its place.
+TEST_F(ConsentStoreTest, AnAnswerThatCannotBeWrittenIsReportedAndLeavesNoBrokenFile) {
+  startAds(kRequired);
+  EXPECT_EQ(updateStatus(), consent::ConsentStatus::Required);
+  ASSERT_TRUE(showForm());
+  {
+    tctest::FileSizeLimit full(8);  // less than any answer
+    ASSERT_TRUE(full.ok());
+    EXPECT_TRUE(tc::adOverlayPress({270, -190}));  // "Do not consent"
+    tick(2);
+  }
+  EXPECT_TRUE(dismissed);
   EXPECT_EQ(consent::ConsentInformation::consentStatus(), consent::ConsentStatus::Obtained);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/consent.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/consent.json.tmp"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("consent.json.tmp"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("the answer is kept for this run only"), std::string::npos) << errors[0];
+
+  // The next run asks again, quietly: nothing broken was left behind.
+  services.reset();
+  errors.clear();
+  startAds(kRequired);
+  EXPECT_EQ(updateStatus(), consent::ConsentStatus::Required);
+  EXPECT_TRUE(errors.empty());
 }
 
 struct Geography {

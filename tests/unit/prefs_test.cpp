@@ -217,15 +217,92 @@ TEST_P(CorruptPrefs, IsMovedAsideReportedOnceAndReplaced) {
 INSTANTIATE_TEST_SUITE_P(Prefs, CorruptPrefs,
                          ::testing::Values(CorruptCase{"GarbageBytes", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11)},
                                            CorruptCase{"Empty", ""}, CorruptCase{"CutShort", "{\"int\": {\"level\": 3"},
-                                           CorruptCase{"TopLevelArray", "[1, 2]"}, CorruptCase{"TopLevelNull", "null"},
-                                           CorruptCase{"IntAsString", R"({"int": {"level": "3"}})"},
-                                           CorruptCase{"IntAsFraction", R"({"int": {"level": 3.5}})"},
-                                           CorruptCase{"FloatAsString", R"({"float": {"volume": "loud"}})"},
-                                           CorruptCase{"StringAsNumber", R"({"string": {"name": 4}})"},
-                                           CorruptCase{"SectionIsANumber", R"({"int": 5})"},
-                                           CorruptCase{"SectionIsAnArray", R"({"int": [1, 2]})"},
-                                           CorruptCase{"IntOutOfRange", R"({"int": {"level": 99999999999}})"}),
+                                           CorruptCase{"TopLevelArray", "[1, 2]"}, CorruptCase{"TopLevelNull", "null"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One bad value beside a purchase and settings: only the bad key goes (with
+// an error line naming it and a copy of the file kept), the rest loads, and
+// the next save and start keep it. A section that is not an object loses its
+// own keys only.
+struct BadValueCase {
+  const char* name;
+  const char* section;
+  const char* key;    // "" puts the value in place of the whole section
+  const char* value;  // as JSON
+  const char* named;  // what the error line names
+};
+void PrintTo(const BadValueCase& c, std::ostream* os) { *os << c.name; }
+
+class BadPrefsValue : public PrefsTest, public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(BadPrefsValue, CostsOnlyItsOwnKey) {
+  const BadValueCase& c = GetParam();
+  nlohmann::json j = {
+      {"int", {{"removeads", 1}, {"Music", 1}}}, {"float", {{"Sound", 0.5}}}, {"string", {{"chef", "Mo"}}}};
+  nlohmann::json bad = nlohmann::json::parse(c.value);
+  if (*c.key)
+    j[c.section][c.key] = bad;
+  else
+    j[c.section] = bad;
+  std::string content = j.dump();
+  writeFile(file(), content);
+  Prefs& p = open();
+  EXPECT_EQ(p.getInt("removeads"), 1);
+  EXPECT_FLOAT_EQ(p.getFloat("Sound"), 0.5f);
+  EXPECT_EQ(p.getInt("Music"), 1);
+  if (*c.key) {
+    EXPECT_EQ(p.getString("chef"), "Mo");
+  }
+  EXPECT_FALSE(p.hasKey("bad"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("prefs.json.corrupt-1"), std::string::npos) << errors[0];
+  EXPECT_EQ(readFile(file() + ".corrupt-1"), content) << "a copy kept as it was";
+  p.setInt("level", 2);
+  Prefs& again = open();
+  EXPECT_EQ(again.getInt("removeads"), 1);
+  EXPECT_FLOAT_EQ(again.getFloat("Sound"), 0.5f);
+  EXPECT_EQ(again.getInt("level"), 2);
+  EXPECT_FALSE(again.hasKey("bad"));
+  EXPECT_EQ(errors.size(), 1u) << "the saved file is clean";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, BadPrefsValue,
+    ::testing::Values(BadValueCase{"IntAsString", "int", "bad", R"("3")", R"("int".bad is not an integer)"},
+                      BadValueCase{"IntAsFraction", "int", "bad", "3.5", R"("int".bad is not an integer)"},
+                      BadValueCase{"IntOutOfRange", "int", "bad", "99999999999", R"("int".bad is out of range)"},
+                      BadValueCase{"FloatTooBigForAFloat", "float", "bad", "1e300",
+                                   R"("float".bad is not a finite number)"},
+                      BadValueCase{"FloatAsString", "float", "bad", R"("loud")", R"("float".bad is not a number)"},
+                      BadValueCase{"StringAsNumber", "string", "bad", "4", R"("string".bad is not a text)"},
+                      BadValueCase{"SectionIsANumber", "string", "", "5", R"("string" is not an object)"},
+                      BadValueCase{"SectionIsAnArray", "string", "", "[1, 2]", R"("string" is not an object)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The whole path: a float too big for a float, once kept as infinity,
+// used to be saved as null and then cost every key at the next start.
+TEST_F(PrefsTest, AHugeStoredFloatNeverCostsThePurchase) {
+  writeFile(file(), R"({"int": {"removeads": 1}, "float": {"Music": 1e300}})");
+  open().setFloat("Sound", 0.7f);
+  Prefs& later = open();
+  EXPECT_EQ(later.getInt("removeads"), 1);
+  EXPECT_FLOAT_EQ(later.getFloat("Sound"), 0.7f);
+  EXPECT_FALSE(later.hasKey("Music"));
+  EXPECT_FALSE(fs::exists(file() + ".corrupt-2"));
+}
+
+TEST_F(PrefsTest, KeysAndTextsThatAreNotUtf8AreRefusedAndTheFileStaysReadable) {
+  Prefs& p = open();
+  p.setInt("removeads", 1);
+  p.setString("chef", "Mo\xff");
+  p.setInt("bad\xc3", 3);
+  EXPECT_FALSE(p.hasKey("chef"));
+  EXPECT_FALSE(p.hasKey("bad\xc3"));
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(open().getInt("removeads"), 1);
+  EXPECT_EQ(errors.size(), 2u);
+}
 
 TEST_F(PrefsTest, EachCorruptFileGetsItsOwnName) {
   writeFile(file(), "junk one");

@@ -1,8 +1,6 @@
 #include "platform/ads/consent.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -11,8 +9,8 @@
 
 #include "platform/ads/runtime.h"
 #include "platform/ads/service_slot.h"
+#include "platform/durable_file.h"
 #include "platform/engine.h"
-#include "platform/storage_sync.h"
 
 namespace tc::consent {
 
@@ -77,22 +75,9 @@ void ConsentService::trace(const std::string& op, const std::string& detail) {
 void ConsentService::store(const std::string& answer) {
   stored_ = answer;
   if (path_.empty()) return;
-  // Written aside and renamed, so a crash never leaves half an answer.
-  std::string tmp = path_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << nlohmann::json{{"answer", answer}}.dump() << "\n";
-    if (!out) {
-      engine().log().error("cannot write " + tmp + ": the consent answer is kept for this run only");
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path_, ec);
-  if (ec)
-    engine().log().error("cannot write " + path_ + ": " + ec.message());
-  else
-    keepWrittenFiles();
+  // Written as the preferences are: a full disk or a crash keeps the answer stored before.
+  std::string error = writeFileDurably(path_, nlohmann::json{{"answer", answer}}.dump() + "\n");
+  if (!error.empty()) engine().log().error("consent: " + error + "; the answer is kept for this run only");
 }
 
 bool ConsentService::answer(Answer a) {
