@@ -92,8 +92,10 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(opt.dataDir, ec);
   if (ec) return fail("cannot create the data dir " + opt.dataDir + ": " + ec.message(), 2);
-  if (!std::filesystem::exists(opt.assetsDir + "/scenes/list.json"))
-    return fail("no game data in " + opt.assetsDir + " (scenes/list.json is missing)", 2);
+  if (!std::filesystem::exists(opt.assetsDir + "/scenes/list.json", ec))
+    return fail("no game data in " + opt.assetsDir + " (scenes/list.json is missing" +
+                    (ec ? ": " + ec.message() : std::string()) + ")",
+                2);
 
   tc::registerAllTypes();
   tc::EngineConfig config{opt.assetsDir, opt.dataDir, opt.headless, opt.seed};
@@ -128,7 +130,9 @@ int main(int argc, char** argv) {
   }
   if (engine.sceneList().empty()) return fail("the scene list is empty", 2);
   std::string first = opt.scene.empty() ? engine.sceneList().front() : opt.scene;
-  if (!std::filesystem::exists(engine.assets().scenePath(first))) return fail("no scene named \"" + first + "\"", 2);
+  std::string firstPath = engine.assets().scenePath(first);
+  if (!std::filesystem::exists(firstPath, ec))
+    return fail(firstPath + ": no scene named \"" + first + "\"" + (ec ? " (" + ec.message() + ")" : ""), 2);
   engine.loadSceneNow(first);
 
   if (opt.headless) return runHeadless(engine, opt);

@@ -15,6 +15,19 @@ namespace tc {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Whether a data file is there. A path the file system cannot even look up (a
+// name longer than it allows, say) is a clear error naming it.
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  bool there = fs::exists(path, ec);
+  if (ec) throw DataError(path + ": " + ec.message());
+  return there;
+}
+
+}  // namespace
+
 Assets::Assets(std::string dir) : dir_(std::move(dir)) {}
 Assets::~Assets() = default;
 
@@ -36,7 +49,7 @@ const nlohmann::ordered_json& Assets::sceneData(const std::string& name) {
   auto it = scenes_.find(name);
   if (it != scenes_.end()) return it->second;
   std::string path = scenePath(name);
-  if (!fs::exists(path)) throw DataError(path + ": no scene named \"" + name + "\"");
+  if (!fileExists(path)) throw DataError(path + ": no scene named \"" + name + "\"");
   nlohmann::ordered_json data = readJson(path);
   // A scene may be another scene under a second name: { "sameAs": "Selection" }.
   if (data.is_object() && data.contains("sameAs")) {
@@ -75,7 +88,7 @@ const nlohmann::ordered_json& Assets::prefab(const std::string& name) {
   auto it = prefabs_.find(name);
   if (it != prefabs_.end()) return it->second;
   std::string path = dir_ + "/prefabs/" + name + ".json";
-  if (!fs::exists(path)) throw DataError(path + ": no template named \"" + name + "\"");
+  if (!fileExists(path)) throw DataError(path + ": no template named \"" + name + "\"");
   return prefabs_[name] = readJson(path);
 }
 
@@ -115,10 +128,10 @@ const Sprite* Assets::sprite(const std::string& name) {
   auto s = std::make_unique<Sprite>();
   s->name = name;
   std::string base = dir_ + "/art/" + name;
-  if (fs::exists(base + ".svg")) {
+  if (fileExists(base + ".svg")) {
     s->path = base + ".svg";
     s->svg = true;
-  } else if (fs::exists(base + ".png")) {
+  } else if (fileExists(base + ".png")) {
     s->path = base + ".png";
   } else {
     throw DataError("no sprite \"" + name + "\" (looked for " + base + ".svg and .png)");
@@ -143,7 +156,7 @@ const AnimationClip* Assets::clip(const std::string& name) {
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second.get();
   std::string path = dir_ + "/anim/" + name + ".json";
-  if (!fs::exists(path)) throw DataError("no animation clip \"" + name + "\" (looked for " + path + ")");
+  if (!fileExists(path)) throw DataError("no animation clip \"" + name + "\" (looked for " + path + ")");
   auto c = std::make_unique<AnimationClip>(parseClip(readJson(path), name, path));
   return (clips_[name] = std::move(c)).get();
 }
@@ -154,9 +167,9 @@ const AudioClip* Assets::audio(const std::string& name) {
   auto a = std::make_unique<AudioClip>();
   a->name = name;
   std::string base = dir_ + "/audio/" + name;
-  if (fs::exists(base + ".ogg"))
+  if (fileExists(base + ".ogg"))
     a->path = base + ".ogg";
-  else if (fs::exists(base + ".wav"))
+  else if (fileExists(base + ".wav"))
     a->path = base + ".wav";
   else
     throw DataError("no sound \"" + name + "\" (looked for " + base + ".ogg and .wav)");
@@ -167,10 +180,13 @@ const std::vector<std::string>& Assets::sortingLayers() {
   if (!layersLoaded_) {
     layersLoaded_ = true;
     std::string path = dir_ + "/config/sorting_layers.json";
-    if (fs::exists(path)) {
+    if (fileExists(path)) {
       auto j = readJson(path);
       if (!j.is_array()) throw DataError(path + ": expected an array of layer names, bottom first");
-      for (auto& l : j) layers_.push_back(l.get<std::string>());
+      for (auto& l : j) {
+        if (!l.is_string()) throw DataError(path + ": " + l.dump() + " is not a layer name");
+        layers_.push_back(l.get<std::string>());
+      }
     } else {
       layers_ = {"Default", "UI", "dragObjects"};
     }

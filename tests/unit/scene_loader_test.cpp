@@ -276,6 +276,30 @@ TEST_F(SceneLoaderTest, SceneThatDoesNotLoadIsLoggedAndLeavesAnEmptyScene) {
   EXPECT_EQ(eng().find("Counter")->localPosition(), (Vec3{1, 2, 0}));
 }
 
+// A name longer than the file system allows is an error like any unknown
+// name: it names the place and the file, and the game goes on.
+TEST_F(SceneLoaderTest, NamesTooLongForTheFileSystemAreClearErrors) {
+  std::string longName(300, 'n');
+  json sprite = {{"objects", {{{"name", "Root"}, {"Image", {{"sprite", longName}}}}}}};
+  json use = {{"objects", {{{"name", "Root"}, {"use", longName}}}}};
+  for (const json& scene : {sprite, use}) {
+    SCOPED_TRACE(scene.dump().substr(0, 60));
+    try {
+      load(scene, "long_names.json");
+      FAIL() << "loaded";
+    } catch (const DataError& e) {
+      std::string msg = e.what();
+      EXPECT_NE(msg.find("long_names.json: Root"), std::string::npos) << msg;
+      EXPECT_NE(msg.find("File name too long"), std::string::npos) << msg;
+    }
+  }
+  eng().loadSceneNow(longName);
+  EXPECT_NE(eng().sceneLoadError().find("File name too long"), std::string::npos) << eng().sceneLoadError();
+  EXPECT_EQ(errorsContaining("File name too long"), 1);
+  eng().loadSceneNow("kitchen");
+  EXPECT_TRUE(eng().sceneLoadError().empty());
+}
+
 TEST_F(SceneLoaderTest, LoadingASceneReplacesAllButPersistentObjects) {
   SceneObject* keep = eng().createObject("Music");
   eng().dontDestroyOnLoad(keep);

@@ -1,7 +1,11 @@
-// The script language's checks of pictures and sounds: a parse table.
+// The script language: the checks of pictures and sounds (a parse table), and
+// its numbers, names and texts: what a line means, and the lines that are
+// syntax errors naming FILE:LINE rather than anything worse.
+#include "platform/headless/script.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/headless/script.h"
+#include <string>
 
 namespace {
 
@@ -38,6 +42,84 @@ TEST(ScriptCheck, ComparisonsAndTheCheerIndexAreKept) {
   EXPECT_EQ(cmds[2].pred->kind, tc::script::Predicate::Kind::Cheer);
   EXPECT_EQ(cmds[2].pred->index, 16);
   EXPECT_DOUBLE_EQ(cmds[2].pred->number, 2);
+}
+
+namespace script = tc::script;
+
+struct BadLine {
+  const char* name;
+  std::string text;
+  const char* says;  // part of the message
+};
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
+
+class ScriptBadLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptBadLine, IsASyntaxErrorNamingTheLine) {
+  // A good first line, so the line number counts.
+  std::string text = "wait 1\n" + GetParam().text + "\n";
+  try {
+    script::parse(text, "t.tcs");
+    FAIL() << "parsed: " << GetParam().text;
+  } catch (const script::SyntaxError& e) {
+    std::string msg = e.what();
+    EXPECT_EQ(msg.rfind("t.tcs:2: ", 0), 0u) << msg;
+    EXPECT_NE(msg.find(GetParam().says), std::string::npos) << msg;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, ScriptBadLine,
+    ::testing::Values(
+        BadLine{"ChildIndexTooBig", "click \"a\"#99999999999", "a child index 99999999999 is out of range"},
+        BadLine{"FieldIndexTooBig", "click @LoadCp.YourRawImage[99999999999]", "out of range"},
+        BadLine{"IntPrefTooBig", "set-pref \"k\" 99999999999", "a whole number 99999999999 is out of range"},
+        BadLine{"FloatPrefTooBig", "set-pref \"k\" 1e300", "too big for a stored float"},
+        BadLine{"PrefInfinity", "set-pref \"k\" inf", "expected a number or a quoted text to store"},
+        BadLine{"PrefNan", "set-pref \"k\" nan", "expected a number or a quoted text to store"},
+        BadLine{"PrefHex", "set-pref \"k\" 0x10", "expected a number or a quoted text to store"},
+        BadLine{"PrefTextNotUtf8", "set-pref \"k\" \"caf\xe9\"", "not UTF-8 text: set-pref \"k\" \"caf\\xE9\""},
+        BadLine{"WaitTooLong", "wait 1e300", "a time of at most 1000000 s"},
+        BadLine{"WaitOverflowsADouble", "wait 1e400", "expected a number, found \"1e400\""},
+        BadLine{"WaitInfinity", "wait inf", "expected a number"},
+        BadLine{"WaitNegative", "wait -1", "a time cannot be negative"},
+        BadLine{"WithinTooLong", "wait-until scene \"x\" within 1e12", "a time of at most"},
+        BadLine{"ClockTooFar", "clock forward 1e300", "a time of at most"},
+        BadLine{"AdCallsNotWhole", "expect ad-calls \"x\" == 1.5", "expected a number of calls"},
+        BadLine{"AdCallsTooMany", "expect ad-calls \"x\" == 1e10", "expected a number of calls"},
+        BadLine{"PrefExpectTooBig", "expect pref \"k\" == 99999999999", "out of range"},
+        BadLine{"ScreenshotUnterminated", "screenshot \"shot.png", "unterminated quote"},
+        BadLine{"CheerIndexTooBig", "expect cheer 1e300 == 1", "expected a cheer index"},
+        BadLine{"CheerCountTooBig", "expect cheer 3 == 99999999999", "a number of cheers 99999999999 is out of range"},
+        BadLine{"SwipeTooFar", "swipe \"a\" by 1e300", "a swipe of at most 100000 canvas units"},
+        BadLine{"SwipeTooLong", "swipe \"a\" by 10 in 1e300", "a time of at most"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Script, AQuotedFileNameIsTakenWithoutItsQuotes) {
+  auto cmds = script::parse("screenshot \"my shot.png\"\nscreenshot plain.png\n", "t.tcs");
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].file, "my shot.png");
+  EXPECT_EQ(cmds[1].file, "plain.png");
+}
+
+TEST(Script, PrefNumbersKeepTheirTypeAndValue) {
+  auto cmds = script::parse(
+      "set-pref \"a\" -2147483648\nset-pref \"b\" 0.25\nset-pref \"c\" 1e-3\nexpect pref \"d\" == 2147483647\n",
+      "t.tcs");
+  ASSERT_EQ(cmds.size(), 4u);
+  EXPECT_FALSE(cmds[0].valueIsFloat);
+  EXPECT_EQ(cmds[0].number, -2147483648.0);
+  EXPECT_TRUE(cmds[1].valueIsFloat);
+  EXPECT_EQ(cmds[1].number, 0.25);
+  EXPECT_TRUE(cmds[2].valueIsFloat);
+  EXPECT_FALSE(cmds[3].pred->valueIsFloat);
+  EXPECT_EQ(cmds[3].pred->number, 2147483647.0);
+}
+
+TEST(Script, TheLongestTimeIsAccepted) {
+  auto cmds = script::parse("wait 1000000\nclock forward 1e6\n", "t.tcs");
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].seconds, script::kMaxSeconds);
 }
 
 }  // namespace

@@ -156,8 +156,7 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
         found = "pref \"" + p.text + "\" == \"" + v + "\"";
         return v == p.value;
       }
-      bool isFloat = p.value.find_first_of(".eE") != std::string::npos;
-      if (isFloat) {
+      if (p.valueIsFloat) {
         float v = prefs.getFloat(p.text);
         found = "pref \"" + p.text + "\" == " + fmt(v);
         return std::abs(v - p.number) < 1e-4;
@@ -315,10 +314,10 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           Prefs& prefs = engine_.prefs();
           if (c.valueIsString)
             prefs.setString(c.key, c.value);
-          else if (c.value.find_first_of(".eE") != std::string::npos)
-            prefs.setFloat(c.key, std::stof(c.value));
+          else if (c.valueIsFloat)
+            prefs.setFloat(c.key, static_cast<float>(c.number));
           else
-            prefs.setInt(c.key, std::stoi(c.value));
+            prefs.setInt(c.key, static_cast<int>(c.number));
           break;
         }
         case K::CloseAd: {

@@ -1,7 +1,13 @@
 #include "platform/headless/script.h"
 
 #include <cctype>
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <sstream>
+
+#include "platform/decimal.h"
+#include "platform/log_text.h"
 
 namespace tc::script {
 
@@ -54,12 +60,34 @@ class Lexer {
     ++i_;
     return out;
   }
+  // A plain decimal number: no "inf", "nan" or hex, and none too big for a double.
   double number() {
     std::string w = word();
-    char* end = nullptr;
-    double v = std::strtod(w.c_str(), &end);
-    if (w.empty() || *end != '\0') fail("expected a number, found \"" + w + "\"");
+    double v = 0;
+    if (!decimal(w, v)) fail("expected a number, found \"" + w + "\"");
     return v;
+  }
+  // A time in seconds: a number from 0 to kMaxSeconds.
+  double seconds() {
+    double v = number();
+    if (v < 0) fail("a time cannot be negative");
+    if (v > kMaxSeconds)
+      fail("a time of at most " + std::to_string(static_cast<long>(kMaxSeconds)) + " s, found " + fmt(v));
+    return v;
+  }
+  // A whole number that fits an int (an index or a count).
+  int whole(const std::string& w, const char* what) {
+    double v = 0;
+    if (!decimal(w, v) || v != std::floor(v) || w.find_first_of(".eE") != std::string::npos)
+      fail(std::string("expected ") + what + ", found \"" + w + "\"");
+    if (v < INT_MIN || v > INT_MAX) fail(std::string(what) + " " + w + " is out of range");
+    return static_cast<int>(v);
+  }
+  static bool decimal(const std::string& w, double& v) { return parsePlainDecimal(w, v); }
+  static std::string fmt(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
   }
   size_t pos() const { return i_; }
   const std::string& text() const { return s_; }
@@ -72,6 +100,18 @@ class Lexer {
   int line_;
   size_t i_ = 0;
 };
+
+// A preference number as the store keeps it: an int ("3", "-2") or, written
+// with a point or an exponent, a float ("0.5", "1e-3"). True for a float.
+bool prefNumber(Lexer& lx, const std::string& w, double& out, const char* expected) {
+  double v = 0;
+  if (!Lexer::decimal(w, v)) lx.fail(std::string(expected) + ", found \"" + w + "\"");
+  bool isFloat = w.find_first_of(".eE") != std::string::npos;
+  if (isFloat && std::abs(v) > std::numeric_limits<float>::max()) lx.fail(w + " is too big for a stored float");
+  if (!isFloat) v = lx.whole(w, "a whole number");
+  out = v;
+  return isFloat;
+}
 
 Target target(Lexer& lx) {
   Target t;
@@ -100,7 +140,7 @@ Target target(Lexer& lx) {
       st = i;
       while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
       if (i == st || i >= s.size() || s[i] != ']') lx.fail("expected [index]");
-      t.index = std::stoi(s.substr(st, i - st));
+      t.index = lx.whole(s.substr(st, i - st), "an index");
       ++i;
     }
   } else {
@@ -112,7 +152,7 @@ Target target(Lexer& lx) {
       size_t st = i;
       while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
       if (i == st) lx.fail("expected a child index after #");
-      t.steps.push_back({true, std::stoi(s.substr(st, i - st)), ""});
+      t.steps.push_back({true, lx.whole(s.substr(st, i - st), "a child index"), ""});
     } else if (i < s.size() && s[i] == '"') {
       t.steps.push_back({false, 0, lx.quoted()});
     } else {
@@ -156,7 +196,7 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
       p->text = lx.quoted();
     }
     lx.expectWord("==");
-    p->number = lx.number();
+    p->number = lx.whole(lx.word(), "a number of calls");
   } else if (w == "ad-shown") {
     p->kind = K::AdShown;
     p->text = lx.quoted();
@@ -176,9 +216,7 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
       p->valueIsString = true;
     } else {
       p->value = lx.word();
-      char* end = nullptr;
-      p->number = std::strtod(p->value.c_str(), &end);
-      if (p->value.empty() || *end != '\0') lx.fail("expected a number or a quoted text after ==");
+      p->valueIsFloat = prefNumber(lx, p->value, p->number, "expected a number or a quoted text after ==");
     }
   } else if (w == "timescale") {
     p->kind = K::TimeScale;
@@ -199,11 +237,11 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
     p->number = lx.number();
   } else if (w == "cheer") {
     p->kind = K::Cheer;
-    double k = lx.number();
-    if (k < 0 || k != static_cast<int>(k)) lx.fail("expected a cheer index (0, 1, 2, ...)");
-    p->index = static_cast<int>(k);
+    std::string k = lx.word();
+    if (k.empty() || !std::isdigit(static_cast<unsigned char>(k[0]))) lx.fail("expected a cheer index (0, 1, 2, ...)");
+    p->index = lx.whole(k, "a cheer index (0, 1, 2, ...)");
     lx.expectWord("==");
-    p->number = lx.number();
+    p->number = lx.whole(lx.word(), "a number of cheers");
   } else {
     lx.fail("unknown predicate \"" + w + "\"");
   }
@@ -220,6 +258,7 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
   int lineNo = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
+    if (!isValidUtf8(raw)) Lexer(raw, file, lineNo).fail("the line is not UTF-8 text: " + escapeForLog(raw));
     // A "#" starts a comment unless it is inside quotes or follows a target (#k).
     std::string line;
     bool quote = false;
@@ -237,13 +276,13 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
     using K = Command::Kind;
     if (w == "wait") {
       c.kind = K::Wait;
-      c.seconds = lx.number();
+      c.seconds = lx.seconds();
     } else if (w == "wait-until") {
       c.kind = K::WaitUntil;
       c.pred = predicate(lx);
       c.seconds = 30;
       if (lx.accept("within")) {
-        c.seconds = lx.number();
+        c.seconds = lx.seconds();
         c.hasSeconds = true;
       }
     } else if (w == "expect") {
@@ -257,8 +296,10 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
       c.a = target(lx);
       lx.expectWord("by");
       c.distance = lx.number();
+      if (std::abs(c.distance) > kMaxSwipe)
+        lx.fail("a swipe of at most " + std::to_string(kMaxSwipe) + " canvas units");
       c.seconds = 0.25;
-      if (lx.accept("in")) c.seconds = lx.number();
+      if (lx.accept("in")) c.seconds = lx.seconds();
     } else if (w == "check-layout") {
       c.kind = K::CheckLayout;
     } else if (w == "drag") {
@@ -267,12 +308,12 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
       lx.expectWord("to");
       c.b = target(lx);
       c.seconds = 0.5;
-      if (lx.accept("in")) c.seconds = lx.number();
+      if (lx.accept("in")) c.seconds = lx.seconds();
     } else if (w == "rub") {
       c.kind = K::Rub;
       c.a = target(lx);
       lx.expectWord("for");
-      c.seconds = lx.number();
+      c.seconds = lx.seconds();
     } else if (w == "press") {
       c.kind = K::Press;
       c.a = target(lx);
@@ -280,7 +321,7 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
       c.kind = K::MoveTo;
       c.a = target(lx);
       c.seconds = 0.5;
-      if (lx.accept("in")) c.seconds = lx.number();
+      if (lx.accept("in")) c.seconds = lx.seconds();
     } else if (w == "release") {
       c.kind = K::Release;
     } else if (w == "focus") {
@@ -290,7 +331,7 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
       c.focused = f == "gained";
     } else if (w == "screenshot") {
       c.kind = K::Screenshot;
-      c.file = lx.word();
+      c.file = lx.peek() == '"' ? lx.quoted() : lx.word();
       if (c.file.empty()) lx.fail("expected a file name");
     } else if (w == "set-pref") {
       c.kind = K::SetPref;
@@ -300,9 +341,7 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
         c.valueIsString = true;
       } else {
         c.value = lx.word();
-        char* end = nullptr;
-        std::strtod(c.value.c_str(), &end);
-        if (c.value.empty() || *end != '\0') lx.fail("expected a number or a quoted text to store");
+        c.valueIsFloat = prefNumber(lx, c.value, c.number, "expected a number or a quoted text to store");
       }
     } else if (w == "close-ad") {
       c.kind = K::CloseAd;
@@ -319,11 +358,10 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
     } else if (w == "clock") {
       c.kind = K::Clock;
       lx.expectWord("forward");
-      c.seconds = lx.number();
+      c.seconds = lx.seconds();
     } else {
       lx.fail("unknown command \"" + w + "\"");
     }
-    if (c.seconds < 0) lx.fail("a time cannot be negative");
     if (!lx.atEnd()) lx.fail("unexpected \"" + line.substr(lx.pos()) + "\"");
     out.push_back(std::move(c));
   }

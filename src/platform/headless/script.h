@@ -5,8 +5,10 @@
 //   wait S                      wait-until PRED [within S]     expect PRED
 //   click T                     drag T to U [in S]             rub T for S
 //   press T                     move-to T [in S]               release
-//   focus lost | focus gained   screenshot FILE
-//   set-pref "Key" V            stores V (a number, or a quoted text) as the game would
+//   focus lost | focus gained   screenshot FILE (plain, or quoted: "my shot.png")
+//   set-pref "Key" V            stores V as the game would: a whole number as an
+//                               int, a number with a point or exponent as a float,
+//                               a quoted text as a text
 //   close-ad                    presses the close button of the full-screen ad on screen
 //   consent-form consent | consent-form no-consent | consent-form dismiss
 //                               answers the consent form on screen, or closes it
@@ -28,6 +30,12 @@
 // While a full-screen ad or the consent form covers the game, presses do not
 // reach the game (as on a phone).
 //
+// Numbers are plain decimals (no "inf", "nan" or hex). A time S is from 0 to
+// kMaxSeconds, a swipe at most kMaxSwipe canvas units; indices, counts and
+// int values fit a 32-bit int; float values
+// fit a float. A script is UTF-8 text. Anything else is a SyntaxError naming
+// FILE:LINE (the runner then exits with 2).
+//
 // Targets T: "name" | @Type.field | @Type.field[i], then any number of #k
 // (child k) and /name or /"name" (a descendant by name).
 // Predicates: active T | inactive T | interactable T | scene "Name" |
@@ -47,6 +55,9 @@
 #include <vector>
 
 namespace tc::script {
+
+inline constexpr double kMaxSeconds = 1e6;  // about eleven days
+inline constexpr int kMaxSwipe = 100000;    // canvas units, far past any screen
 
 struct Target {
   enum class Base { Name, Field } base = Base::Name;
@@ -86,6 +97,7 @@ struct Predicate {
   std::string text;   // scene name, pref key, event or log text, ad call, format or unit
   std::string value;  // pref value as written; the layer of an ad call
   bool valueIsString = false;
+  bool valueIsFloat = false;                        // a numeric pref value written as a float
   enum class Op { Eq, Less, Greater } op = Op::Eq;  // fill and alpha
   double number = 0;                                // timescale / fill / alpha / numeric pref value / cheer count
   int index = 0;                                    // cheer index
@@ -125,6 +137,8 @@ struct Command {
   std::string key;    // set-pref key
   std::string value;  // set-pref value as written
   bool valueIsString = false;
+  bool valueIsFloat = false;  // a set-pref number written as a float
+  double number = 0;          // a set-pref number, checked to fit its type
 };
 
 class SyntaxError : public std::runtime_error {
