@@ -1,11 +1,12 @@
 #include "crosspromo/cp_manager.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <regex>
+#include <cmath>
+#include <limits>
 
 #include "platform/app_services.h"
 #include "platform/assets.h"
+#include "platform/decimal.h"
+#include "platform/log_text.h"
 #include "platform/web_request.h"
 
 namespace tc {
@@ -53,8 +54,8 @@ Routine cpManager::GetText() {
     WebRequest www = WebRequest::getText(_links[i].TextUrl);
     co_await www.send();
     if (!www.isNetworkError()) {
-      engine().log().debug(www.text());
-      _links[i].Link = www.text();
+      engine().log().debug(logExcerpt(www.text()));
+      _links[i].Link = downloadedText(www.text());
     }
   }
 }
@@ -62,34 +63,30 @@ Routine cpManager::GetText() {
 Routine cpManager::checkAdsStatus() {
   WebRequest www = WebRequest::getText(AdsStatusLink);
   co_await www.send();
-  engine().log().debug(www.text());
-  getAdsStatus = www.text();
+  engine().log().debug(logExcerpt(www.text()));
+  getAdsStatus = downloadedText(www.text());
   if (!parseDecimal(getAdsStatus, AdsVersionID))
-    engine().log().debug("cpManager: the ad status \"" + getAdsStatus + "\" is not a decimal number");
+    engine().log().debug("cpManager: the ad status \"" + logExcerpt(getAdsStatus) + "\" is not a decimal number");
 }
 
 Routine cpManager::checkBannerAds() {
   WebRequest www = WebRequest::getText(bannerAdLink);
   co_await www.send();
-  engine().log().debug(www.text());
-  getBannerStatus = www.text();
+  engine().log().debug(logExcerpt(www.text()));
+  getBannerStatus = downloadedText(www.text());
+}
+
+std::string cpManager::downloadedText(const std::string& body) {
+  size_t b = body.find_first_not_of(" \t\r\n\f\v");
+  if (b == std::string::npos) return "";
+  size_t e = body.find_last_not_of(" \t\r\n\f\v");
+  return body.substr(b, e - b + 1);
 }
 
 bool cpManager::parseDecimal(const std::string& text, float& out) {
-  size_t b = text.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return false;
-  size_t e = text.find_last_not_of(" \t\r\n");
-  std::string t = text.substr(b, e - b + 1);
-  // Plain decimal notation only: no hex, no "inf" or "nan", no second point.
-  static const std::regex decimal(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
-  if (!std::regex_match(t, decimal)) return false;
-  // strtof, not from_chars: the browser build's C++ library cannot read floats
-  // with it. The game never changes the C locale, so the point is '.'.
-  char* end = nullptr;
-  errno = 0;
-  float v = std::strtof(t.c_str(), &end);
-  if (errno == ERANGE || end != t.c_str() + t.size()) return false;
-  out = v;
+  double v = 0;
+  if (!parsePlainDecimal(downloadedText(text), v) || std::abs(v) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(v);
   return true;
 }
 

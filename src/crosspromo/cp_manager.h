@@ -50,6 +50,9 @@ class cpManager : public Behaviour {
   // The whole text (blanks around it allowed) as a decimal number; on false
   // out is left as it was.
   static bool parseDecimal(const std::string& text, float& out);
+  // A downloaded text as it is used: without the blanks and line ends around
+  // it (text files end in a newline, which would spoil a link).
+  static std::string downloadedText(const std::string& body);
   // Reads a list of games ({ "name", "TextUrl", "ImageUrl" } objects); false
   // with the reason when the data is not such a list.
   static bool parseLinks(const json& data, std::vector<Links>& out, std::string& error);

@@ -3,6 +3,7 @@
 #include "crosspromo/cp_manager.h"
 #include "frame/parent_gate.h"
 #include "platform/app_services.h"
+#include "platform/log_text.h"
 #include "platform/prefs.h"
 #include "platform/web_request.h"
 
@@ -66,8 +67,8 @@ Routine LoadCp::GetTextOnline() {
   WebRequest www = WebRequest::getText(e->TextUrl);
   co_await www.send();
   if (www.isNetworkError()) co_return;
-  engine().log().debug(www.text());
-  if ((e = entry())) e->Link = www.text();
+  engine().log().debug(logExcerpt(www.text()));
+  if ((e = entry())) e->Link = cpManager::downloadedText(www.text());
 }
 
 void LoadCp::OpenLink() {

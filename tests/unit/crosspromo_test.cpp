@@ -9,6 +9,7 @@
 #include "platform/app_services.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
+#include "platform/log_text.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "web_test_support.h"
@@ -271,13 +272,14 @@ TEST_F(CrossPromoTest, TheAdStatusIsStoredAndParsedWithoutStoppingAnythingElse) 
     const char* what;
     std::string body;
     bool reachable;
+    std::string stored;  // trimmed
     float number;
     bool parseFails;
   } cases[] = {
-      {"a number", "1.5", true, 1.5f, false},
-      {"a number with blanks", " 2\n", true, 2.0f, false},
-      {"not a number", "abc", true, 0.0f, true},
-      {"no answer", "", false, 0.0f, true},
+      {"a number", "1.5", true, "1.5", 1.5f, false},
+      {"a number with blanks", " 2\n", true, "2", 2.0f, false},
+      {"not a number", "abc", true, "abc", 0.0f, true},
+      {"no answer", "", false, "", 0.0f, true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,11 +295,11 @@ TEST_F(CrossPromoTest, TheAdStatusIsStoredAndParsedWithoutStoppingAnythingElse) 
     ASSERT_TRUE(
         pumpUntil([&] { return cpManager::instance->getBannerStatus == "banner on" && allDownloaded() && quiet(); }));
     cpManager& cp = *cpManager::instance;
-    EXPECT_EQ(cp.getAdsStatus, c.body);
+    EXPECT_EQ(cp.getAdsStatus, c.stored);
     EXPECT_EQ(cp.AdsVersionID, c.number);
-    EXPECT_TRUE(debugHas(c.body));
+    EXPECT_TRUE(debugHas(tc::escapeForLog(c.body))) << "the body as it came, escaped";
     EXPECT_TRUE(debugHas("banner on"));
-    EXPECT_EQ(debugHas("cpManager: the ad status \"" + c.body + "\" is not a decimal number"), c.parseFails);
+    EXPECT_EQ(debugHas("cpManager: the ad status \"" + c.stored + "\" is not a decimal number"), c.parseFails);
     EXPECT_TRUE(errors.empty());
     engine.reset();
   }
@@ -354,13 +356,16 @@ TEST_F(CrossPromoTest, PressingATileOpensItsEntrysLinkThroughTheUrlOpener) {
     const char* key;
     std::string body;
     bool opens;
+    std::string link;  // the body as used: without the blanks around it
   } cases[] = {
-      {"https", "https://games.example/bakery", true},
-      {"http", "http://games.example/pets", true},
-      {"store", "market://details?id=com.tinychefs.garden", true},
-      {"file", "file:///etc/passwd", false},
-      {"script", "javascript:alert(1)", false},
-      {"spaced", "https://games.example/a b", false},
+      {"https", "https://games.example/bakery", true, "https://games.example/bakery"},
+      {"http", "http://games.example/pets", true, "http://games.example/pets"},
+      {"store", "market://details?id=com.tinychefs.garden", true, "market://details?id=com.tinychefs.garden"},
+      {"newline", "https://games.example/farm\n", true, "https://games.example/farm"},
+      {"crlf", " \thttps://games.example/zoo\r\n", true, "https://games.example/zoo"},
+      {"file", "file:///etc/passwd", false, "file:///etc/passwd"},
+      {"script", "javascript:alert(1)", false, "javascript:alert(1)"},
+      {"spaced", "https://games.example/a b", false, "https://games.example/a b"},
   };
   json games = json::array();
   std::vector<int> ids;
@@ -382,18 +387,42 @@ TEST_F(CrossPromoTest, PressingATileOpensItsEntrysLinkThroughTheUrlOpener) {
     tileObject(tile)->get<LoadCp>()->link = "https://elsewhere.example/";
     size_t openedBefore = engine->app().openedUrls().size();
     pictureButton(tile)->click();
-    EXPECT_TRUE(debugHas("link is " + c.body));
+    EXPECT_TRUE(debugHas("link is " + c.link));
     EXPECT_EQ(engine->app().openedUrls().size(), openedBefore);  // not before the gate is passed
     passGate();
     auto& openedNow = engine->app().openedUrls();
     if (c.opens) {
       ASSERT_EQ(openedNow.size(), openedBefore + 1);
-      EXPECT_EQ(openedNow.back(), c.body);
+      EXPECT_EQ(openedNow.back(), c.link);
     } else {
       EXPECT_EQ(openedNow.size(), openedBefore);
-      EXPECT_TRUE(debugHas("refused to open link: " + c.body));
+      EXPECT_TRUE(debugHas("refused to open link: " + c.link));
     }
   }
+}
+
+// Bodies from a server are any bytes of any length: bytes that are not UTF-8
+// and a long body reach the log as a short escaped excerpt, the trace stays
+// JSON, and the downloads after them go on.
+TEST_F(CrossPromoTest, HostileBodiesAreLoggedShortAndEscapedAndStopNothing) {
+  bodies["bytes"] = "https://games.example/\xff\xfe\x01";
+  bodies["long"] = std::string(1000, 'a');  // under the test limit of 1024
+  std::string tracePath = data + "/trace.jsonl";
+  startEngine();
+  ASSERT_TRUE(engine->trace().open(tracePath));
+  load(
+      {manager(json::array({game("/img/0", "/body/bytes"), game("/img/1", "/body/long"), game("/img/2", "/link/2")}))});
+  ASSERT_TRUE(pumpUntil([&] { return allDownloaded(); }));
+  EXPECT_EQ(entry(2).Link, "https://games.example/2");
+  EXPECT_EQ(entry(0).Link, bodies["bytes"]) << "kept as it came; only the log escapes it";
+  EXPECT_TRUE(debugHas("https://games.example/\\xFF\\xFE\\x01"));
+  EXPECT_TRUE(debugHas(std::string(120, 'a') + "... (1000 bytes)"));
+  engine->trace().close();
+  std::ifstream in(tracePath);
+  int lines = 0;
+  for (std::string l; std::getline(in, l); ++lines) EXPECT_FALSE(json::parse(l, nullptr, false).is_discarded()) << l;
+  EXPECT_GT(lines, 0);
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(CrossPromoTest, PressingATileWithoutALinkOpensNothing) {
@@ -417,7 +446,11 @@ TEST_F(CrossPromoTest, TheGamesTemplatesAndConfigWireTheMenuTiles) {
                              {"_links", threeGames()}});
   startEngine();
   load({{{"use", "crosspromo_manager"}}, panel()});
-  ASSERT_TRUE(pumpUntil([&] { return allDownloaded() && pictureImage("tile_2")->enabled(); }));
+  // Every tile the assertions read, and no request still on its way to change one.
+  ASSERT_TRUE(pumpUntil([&] {
+    return allDownloaded() && pictureImage("tile_0")->enabled() && pictureImage("tile_1")->enabled() &&
+           pictureImage("tile_2")->enabled() && quiet();
+  }));
   EXPECT_TRUE(cpManager::instance->object().isPersistent());
   // Tiles and manager fetched side by side here: whichever picture came last is
   // the entry's, and each tile shows its own copy.
