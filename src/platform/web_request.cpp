@@ -12,6 +12,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/picture_codec.h"
 
 namespace tc {
 
@@ -84,7 +85,8 @@ bool pictureHeader(const std::string& b, const char*& type, long& w, long& h) {
   return false;
 }
 
-// Decoded on the main thread: SDL_image keeps unguarded global state.
+// Decoded on the web worker, so a big picture never holds up a frame; the
+// main thread only takes the finished pixels.
 std::shared_ptr<SDL_Surface> decodePicture(const std::string& bytes, long maxSide, std::string& error) {
   if (bytes.empty()) {
     error = "not a picture (empty body)";
@@ -106,6 +108,7 @@ std::shared_ptr<SDL_Surface> decodePicture(const std::string& bytes, long maxSid
     error = std::string("not a picture (") + SDL_GetError() + ")";
     return {};
   }
+  std::lock_guard<std::mutex> lock(pictureCodecLock());
   SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
   if (!raw) {
     error = std::string("not a picture (") + IMG_GetError() + ")";
@@ -243,6 +246,7 @@ struct WebRequests::Transfer {
   bool image = false;
   long cap = 0;
   long maxRedirects = 0;
+  long maxImageSide = 0;
   CURL* easy = nullptr;
   std::string body;
   bool overCap = false;
@@ -342,11 +346,7 @@ void WebRequests::drain() {
     waiting_.erase(it);
     if (!s) continue;
     if (f.ok && s->kind == WebRequest::Kind::Texture) {
-      std::shared_ptr<SDL_Surface> pixels = decodePicture(f.body, limits_.maxImageSide, f.error);
-      if (pixels)
-        s->texture = assets_.addRuntimeSprite("web/" + std::to_string(f.id), std::move(pixels));
-      else
-        f.ok = false;
+      s->texture = assets_.addRuntimeSprite("web/" + std::to_string(f.id), std::move(f.pixels));
     } else if (f.ok) {
       s->text = std::move(f.body);
     }
@@ -392,6 +392,7 @@ WebRequests::Transfer* WebRequests::begin(const Job& job) {
   t->image = job.image;
   t->cap = job.image ? job.limits.maxImageBytes : job.limits.maxTextBytes;
   t->maxRedirects = job.limits.maxRedirects;
+  t->maxImageSide = job.limits.maxImageSide;
   t->easy = curl_easy_init();
   if (!t->easy) {
     delete t;
@@ -441,7 +442,10 @@ WebRequests::Finished WebRequests::end(Transfer& t, int result) {
     f.error = detail;
   else if (f.code < 200 || f.code > 299)
     f.error = "HTTP status " + std::to_string(f.code);
-  else {
+  else if (t.image) {
+    f.pixels = decodePicture(t.body, t.maxImageSide, f.error);
+    f.ok = f.pixels != nullptr;
+  } else {
     f.ok = true;
     f.body = std::move(t.body);
   }

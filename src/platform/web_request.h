@@ -1,8 +1,9 @@
 #pragma once
 // Web requests for a text body or a picture. Transfers run through libcurl on
-// one worker thread; finished ones come back only through a queue that the
-// main thread drains once per frame, so a routine waiting on a request always
-// resumes on the main thread.
+// one worker thread, which also decodes pictures (a big one would cost a
+// frame); finished ones come back only through a queue that the main thread
+// drains once per frame, so a routine waiting on a request always resumes on
+// the main thread.
 //
 //   Routine fetchLink() {
 //     WebRequest www = WebRequest::getText(url);
@@ -128,7 +129,8 @@ class WebRequests : public std::enable_shared_from_this<WebRequests> {
     uint64_t id = 0;
     bool ok = false;
     long code = 0;
-    std::string body;
+    std::string body;                     // of a text request
+    std::shared_ptr<SDL_Surface> pixels;  // of a picture, decoded on the worker
     std::string error;
   };
   // The transfers: libcurl on a worker thread here, the browser's fetch in

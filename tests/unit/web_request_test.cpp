@@ -50,6 +50,8 @@ class WebRequestTest : public WebTest {
  protected:
   LocalServer server;
   const std::string png = pngBytes(3, 2, 255, 0, 0);
+  std::mutex bigMu;
+  std::string bigJpeg;  // made by the test that asks for it
 
   void SetUp() override {
     WebTest::SetUp();
@@ -58,6 +60,10 @@ class WebRequestTest : public WebTest {
     auto& h = server.http;
     h.Get("/hello", [](auto&, auto& res) { res.set_content("hi there", "text/plain"); });
     h.Get("/tile.png", [this](auto&, auto& res) { res.set_content(png, "image/png"); });
+    h.Get("/big.jpg", [this](auto&, auto& res) {
+      std::lock_guard<std::mutex> lock(bigMu);
+      res.set_content(bigJpeg, "image/jpeg");
+    });
     h.Get("/not-image", [](auto&, auto& res) { res.set_content("hello, not a picture", "image/png"); });
     // A few bytes that claim a 60000 x 60000 picture.
     h.Get("/huge-png", [](auto&, auto& res) {
@@ -147,6 +153,43 @@ TEST_F(WebRequestTest, PictureDecodesIntoARuntimeSprite) {
   EXPECT_EQ(px[2], 0);
   EXPECT_EQ(px[3], 255);
   EXPECT_EQ(www.text(), "");
+}
+
+// A big picture is decoded on the worker: while the decoder is busy elsewhere
+// (held here by the test), frames go on and the picture waits for it; it
+// arrives whole once the decoder is free. Decoded in a frame instead, it would
+// hold that frame up (a 2048 x 2048 JPEG costs tens of milliseconds).
+TEST_F(WebRequestTest, APictureIsDecodedOnTheWorkerWhileFramesGoOn) {
+  {
+    std::lock_guard<std::mutex> lock(bigMu);
+    bigJpeg = jpegBytes(2048, 2048, 30, 120, 200);
+  }
+  writeConfig("web", {{"maxImageBytes", 4 * 1024 * 1024}});
+  startEngine();
+  WebRequest www = WebRequest::getTexture(server.url("/big.jpg"));
+  {
+    std::unique_lock<std::mutex> decoderBusy(tc::pictureCodecLock());
+    (void)www.send();
+    for (int i = 0; i < 500 && server.count("/big.jpg") == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    int frames = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+      tick();
+      ++frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GT(frames, 10);
+    EXPECT_FALSE(www.isDone()) << "decoded without the decoder: not on the worker";
+  }
+  ASSERT_TRUE(pumpUntil([&] { return www.isDone(); }));
+  ASSERT_FALSE(www.isNetworkError()) << www.error();
+  ASSERT_NE(www.texture(), nullptr);
+  EXPECT_EQ(www.texture()->size.x, 2048);
+  EXPECT_EQ(www.texture()->size.y, 2048);
+  const auto* px = static_cast<const Uint8*>(www.texture()->surface->pixels);
+  EXPECT_NEAR(px[0], 30, 4);
+  EXPECT_NEAR(px[2], 200, 4);
 }
 
 TEST_F(WebRequestTest, RoutineResumesOnTheMainThreadWithTheResults) {

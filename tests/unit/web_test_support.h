@@ -30,6 +30,7 @@
 #include "crosspromo/register.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/picture_codec.h"
 #include "platform/web_request.h"
 
 namespace webtest {
@@ -155,18 +156,25 @@ inline int refusingPort() {
   return ntohs(a.sin_port);
 }
 
-// A w x h PNG of one colour.
-inline std::string pngBytes(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+// A w x h picture of one colour, as a PNG or a JPEG. Server threads make
+// them while the engine decodes others: SDL_image needs the game's codec lock.
+inline std::string pictureBytes(int w, int h, Uint8 r, Uint8 g, Uint8 b, bool jpeg) {
+  std::lock_guard<std::mutex> lock(tc::pictureCodecLock());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
   std::vector<char> buf(static_cast<size_t>(w) * h * 4 + 4096);
   SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
-  IMG_SavePNG_RW(s, rw, 0);
+  if (jpeg)
+    IMG_SaveJPG_RW(s, rw, 0, 90);
+  else
+    IMG_SavePNG_RW(s, rw, 0);
   auto n = static_cast<size_t>(SDL_RWtell(rw));
   SDL_RWclose(rw);
   SDL_FreeSurface(s);
   return std::string(buf.data(), n);
 }
+inline std::string pngBytes(int w, int h, Uint8 r, Uint8 g, Uint8 b) { return pictureBytes(w, h, r, g, b, false); }
+inline std::string jpegBytes(int w, int h, Uint8 r, Uint8 g, Uint8 b) { return pictureBytes(w, h, r, g, b, true); }
 
 inline void writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "platform/picture_codec.h"
+
 namespace tc {
 
 bool savePng(SDL_Renderer* renderer, int width, int height, const std::string& file, std::string& error) {
@@ -13,7 +15,7 @@ bool savePng(SDL_Renderer* renderer, int width, int height, const std::string& f
   }
   bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
   if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
-  if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
+  if (ok && savePictureAsPng(s, file) != 0) {
     error = "cannot write " + file + ": " + IMG_GetError();
     ok = false;
   }

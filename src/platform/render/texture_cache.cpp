@@ -7,6 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/picture_codec.h"
 #include "platform/render/svg_prefetch.h"
 #include "platform/render/svg_raster.h"
 
@@ -147,7 +148,7 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
     }
     ++rasterisations_;
   } else {
-    surface = IMG_Load(sprite.path.c_str());
+    surface = loadPictureFile(sprite.path);
   }
   return upload(sprite, surface);
 }
