@@ -1,5 +1,7 @@
 #include "platform/render/offscreen_target.h"
 
+#include "platform/render/driver_pin.h"
+
 namespace tc {
 
 std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height, std::string& error) {
@@ -15,6 +17,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height, 
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     t->window_ = SDL_CreateWindow("Tiny Chefs", 0, 0, width, height, SDL_WINDOW_HIDDEN);
     if (t->window_) t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (t->renderer_) keepGraphicsDriverLoaded();
     // A target texture keeps the frame at its size whatever the window became.
     if (t->renderer_ && SDL_RenderTargetSupported(t->renderer_))
       t->target_ = SDL_CreateTexture(t->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);

@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/render/capture.h"
+#include "platform/render/driver_pin.h"
 #include "platform/render/renderer.h"
 #include "platform/render/svg_prefetch.h"
 #include "platform/ui.h"
@@ -96,6 +97,7 @@ bool WindowApp::open(std::string& error) {
   sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (sdl_) keepGraphicsDriverLoaded();
   if (!sdl_) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
