@@ -40,7 +40,12 @@ class CrossPromoTest : public WebTest {
   std::atomic<int> flakyCalls{0}, flakyLinkCalls{0};
   std::mutex bodyMu;
   std::string adsStatus = "1.5";
-  std::map<std::string, std::string> bodies;  // /body/<key>
+  std::map<std::string, std::string> bodies;  // /body/<key>, under bodyMu: the server's threads read it
+
+  void setBody(const std::string& key, const std::string& text) {
+    std::lock_guard<std::mutex> lock(bodyMu);
+    bodies[key] = text;
+  }
 
   void SetUp() override {
     WebTest::SetUp();
@@ -370,7 +375,7 @@ TEST_F(CrossPromoTest, PressingATileOpensItsEntrysLinkThroughTheUrlOpener) {
   json games = json::array();
   std::vector<int> ids;
   for (size_t i = 0; i < std::size(cases); ++i) {
-    bodies[cases[i].key] = cases[i].body;
+    setBody(cases[i].key, cases[i].body);
     games.push_back(game("/img/0", std::string("/body/") + cases[i].key));
     ids.push_back(static_cast<int>(i));
   }
@@ -405,8 +410,9 @@ TEST_F(CrossPromoTest, PressingATileOpensItsEntrysLinkThroughTheUrlOpener) {
 // and a long body reach the log as a short escaped excerpt, the trace stays
 // JSON, and the downloads after them go on.
 TEST_F(CrossPromoTest, HostileBodiesAreLoggedShortAndEscapedAndStopNothing) {
-  bodies["bytes"] = "https://games.example/\xff\xfe\x01";
-  bodies["long"] = std::string(1000, 'a');  // under the test limit of 1024
+  const std::string bytes = "https://games.example/\xff\xfe\x01";
+  setBody("bytes", bytes);
+  setBody("long", std::string(1000, 'a'));  // under the test limit of 1024
   std::string tracePath = data + "/trace.jsonl";
   startEngine();
   ASSERT_TRUE(engine->trace().open(tracePath));
@@ -414,7 +420,7 @@ TEST_F(CrossPromoTest, HostileBodiesAreLoggedShortAndEscapedAndStopNothing) {
       {manager(json::array({game("/img/0", "/body/bytes"), game("/img/1", "/body/long"), game("/img/2", "/link/2")}))});
   ASSERT_TRUE(pumpUntil([&] { return allDownloaded(); }));
   EXPECT_EQ(entry(2).Link, "https://games.example/2");
-  EXPECT_EQ(entry(0).Link, bodies["bytes"]) << "kept as it came; only the log escapes it";
+  EXPECT_EQ(entry(0).Link, bytes) << "kept as it came; only the log escapes it";
   EXPECT_TRUE(debugHas("https://games.example/\\xFF\\xFE\\x01"));
   EXPECT_TRUE(debugHas(std::string(120, 'a') + "... (1000 bytes)"));
   engine->trace().close();
