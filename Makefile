@@ -11,7 +11,7 @@ PACKAGE_TYPE  ?= Release
 # make serve: where the page is served (the loopback only).
 PORT          ?= 8642
 
-.PHONY: run test deps build-release build-test bench clean install package web serve test-web
+.PHONY: run test deps build-release build-test bench clean install package web serve test-web sanitize tsan fuzz
 
 deps:
 	@./scripts/install-deps
@@ -29,6 +29,45 @@ build-test: deps
 
 test: build-test
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+
+# The tests again under the sanitizers (CI runs both after `make test`):
+# sanitize: every test with the address and undefined-behaviour sanitizers;
+# tsan: the tests of the threaded parts (ad services, consent, web requests,
+# the main-thread hand-off) with the thread sanitizer.
+BUILD_ASAN    ?= build/asan
+BUILD_TSAN    ?= build/tsan
+SANITIZER_DIR := $(CURDIR)/tests/sanitizers
+TSAN_TESTS    ?= ^(Ad|Ads|AppOpen|Consent|CrossPromo|WebRequest|MainThread)|^script[.](ads_|crosspromo_)
+
+sanitize: deps
+	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_TESTS=ON -DTC_ASAN=ON >/dev/null
+	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests tiny-chefs
+	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
+	  LSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+tsan: deps
+	@cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_TESTS=ON -DTC_TSAN=ON >/dev/null
+	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target unit_tests tiny-chefs
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(SANITIZER_DIR)/tsan.supp \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# The fuzz targets of tests/fuzz, each for FUZZ_SECONDS (CI runs them for a
+# few seconds; run `make fuzz FUZZ_SECONDS=3600` for a long search). Each keeps
+# its corpus in $(BUILD_FUZZ)/corpus, seeded from the shipped scripts and
+# scenes; a crash leaves its input in $(BUILD_FUZZ) to replay with the target.
+BUILD_FUZZ    ?= build/fuzz
+FUZZ_SECONDS  ?= 300
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_FUZZ=ON >/dev/null
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_script_parser fuzz_scene_loader
+	@mkdir -p $(BUILD_FUZZ)/corpus/script_parser $(BUILD_FUZZ)/corpus/scene_loader
+	cd $(BUILD_FUZZ) && ./fuzz_script_parser -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -dict=$(CURDIR)/tests/fuzz/script.dict corpus/script_parser $(CURDIR)/tests/scripts
+	cd $(BUILD_FUZZ) && ./fuzz_scene_loader -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -dict=$(CURDIR)/tests/fuzz/scene.dict corpus/scene_loader $(CURDIR)/assets/scenes \
+	  $(CURDIR)/tests/fixtures/assets/scenes
 
 install: deps
 	@cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
