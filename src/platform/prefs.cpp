@@ -66,13 +66,13 @@ void Prefs::load() {
   if (const nlohmann::json* ints = section("int"))
     for (auto& [k, v] : ints->items()) {
       if (!v.is_number_integer()) {
-        drop("int", k, "is not an integer: " + v.dump());
+        drop("int", k, "is not an integer: " + logExcerpt(v.dump()));
         continue;
       }
       bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
                                          : v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
       if (!fits) {
-        drop("int", k, "is out of range: " + v.dump());
+        drop("int", k, "is out of range: " + logExcerpt(v.dump()));
         continue;
       }
       ints_[k] = v.get<int>();
@@ -80,13 +80,13 @@ void Prefs::load() {
   if (const nlohmann::json* floats = section("float"))
     for (auto& [k, v] : floats->items()) {
       if (!v.is_number()) {
-        drop("float", k, "is not a number: " + v.dump());
+        drop("float", k, "is not a number: " + logExcerpt(v.dump()));
         continue;
       }
       // Refused as setFloat refuses it: a value no float can hold would read as infinity.
       double d = v.get<double>();
       if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
-        drop("float", k, "is not a finite number: " + v.dump());
+        drop("float", k, "is not a finite number: " + logExcerpt(v.dump()));
         continue;
       }
       floats_[k] = static_cast<float>(d);
@@ -94,7 +94,7 @@ void Prefs::load() {
   if (const nlohmann::json* strings = section("string"))
     for (auto& [k, v] : strings->items()) {
       if (!v.is_string()) {
-        drop("string", k, "is not a text: " + v.dump());
+        drop("string", k, "is not a text: " + logExcerpt(v.dump()));
         continue;
       }
       strings_[k] = v.get<std::string>();

@@ -354,6 +354,12 @@ TEST(CrossPromoParse, DecimalNumbersOnly) {
     EXPECT_EQ(cpManager::parseDecimal(c.text, v), c.ok);
     EXPECT_EQ(v, c.ok ? c.value : 42.0f);
   }
+  // A status body may be any 64 KiB: a long run of digits once overflowed the
+  // stack of the pattern matcher that checked it.
+  float v = 42;
+  EXPECT_FALSE(cpManager::parseDecimal(std::string(60000, '1'), v));
+  EXPECT_TRUE(cpManager::parseDecimal(std::string(60000, '0') + ".5", v));
+  EXPECT_EQ(v, 0.5f);
 }
 
 TEST_F(CrossPromoTest, PressingATileOpensItsEntrysLinkThroughTheUrlOpener) {
