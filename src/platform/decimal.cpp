@@ -1,8 +1,8 @@
 #include "platform/decimal.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace tc {
@@ -28,11 +28,13 @@ bool parsePlainDecimal(std::string_view t, double& v) {
     if (digits() == 0) return false;
   }
   if (i != t.size()) return false;
-  // from_chars takes no leading "+".
-  std::string_view body = t[0] == '+' ? t.substr(1) : t;
-  double out = 0;
-  auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), out);
-  if (ec != std::errc() || end != body.data() + body.size() || !std::isfinite(out)) return false;
+  // strtod, not from_chars: the browser build's C++ library cannot read
+  // floating-point numbers with it. The game never changes the C locale, so
+  // the point is '.'; an underflow reads as the nearest small number.
+  std::string body(t);
+  char* end = nullptr;
+  double out = std::strtod(body.c_str(), &end);
+  if (end != body.c_str() + body.size() || !std::isfinite(out)) return false;
   v = out;
   return true;
 }

@@ -346,7 +346,12 @@ void WebRequests::drain() {
     waiting_.erase(it);
     if (!s) continue;
     if (f.ok && s->kind == WebRequest::Kind::Texture) {
-      s->texture = assets_.addRuntimeSprite("web/" + std::to_string(f.id), std::move(f.pixels));
+      // The browser's fetch has no worker thread to decode on: its pictures come as bytes.
+      if (!f.pixels) f.pixels = decodePicture(f.body, limits_.maxImageSide, f.error);
+      if (f.pixels)
+        s->texture = assets_.addRuntimeSprite("web/" + std::to_string(f.id), std::move(f.pixels));
+      else
+        f.ok = false;
     } else if (f.ok) {
       s->text = std::move(f.body);
     }

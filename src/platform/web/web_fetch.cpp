@@ -12,7 +12,7 @@
 //   the browser follow.
 // Fetch answers on the main thread; finished transfers go to the same queue
 // as the worker's, drained once per frame, and pictures are checked and
-// decoded there as on the desktop.
+// decoded there (on the desktop the worker decodes them).
 #include <emscripten.h>
 
 #include <cstdlib>
