@@ -225,7 +225,7 @@ TEST_F(PizzaTest, ThePanLetGoAwayFromTheBowlGoesBackToWhereItLanded) {
 TEST_F(PizzaTest, ThePizzaCarriedIntoTheOvenStaysThereWhenLetGoLate) {
   showOnly("Canvas/table4/Oven");
   showOnly("Canvas/table4/PizzaForOven");
-  m2->Oven->setLocalPosition({469, 188, 0});
+  m2->Oven->setLocalPosition({469, 160, 0});
   tick(2);
   dragTo(m2->ovenPizza.get(), m2->Oven.get(), false);
   ASSERT_EQ(m2->ovenPizza->parent(), m2->Oven.get());

@@ -8,6 +8,11 @@ namespace tc {
 
 namespace {
 constexpr float kShrinkTime = 5.6f;  // a tool's piece shrinks while its bar runs
+// Where the grater and the cutters rest: clear of the settings button, the
+// bunting and the banners' areas, over the pizza while they work.
+const Vec3 kGraterWaits{600, 180, 1};
+const Vec3 kGraterOverPizza{33, 250, 1};
+const Vec3 kCutterOverPizza{0, 290, 0};
 
 void disableControl(SceneObject* o) {
   if (auto* d = o->get<newDrag>()) d->setEnabled(false);
@@ -99,7 +104,7 @@ void pizzaManager2::tomatoSauceDone() {
       .click()
       .then([this] {
         kit::show(cheeseCutter.get());
-        return tween::localMove(cheeseCutter.get(), {682, 212, 1}, kit::kSlideTime);
+        return tween::localMove(cheeseCutter.get(), kGraterWaits, kit::kSlideTime);
       })
       .click()
       .call([this] {
@@ -113,9 +118,7 @@ void pizzaManager2::cheeseCOl_Done() {
   kit::starBurst(ColorFulStars.get(), cheeseCutter.get());
   kit::steps(this)
       .then([this] { return tween::scale(cheeseCutter->child(0), 0.7f, 0.5f).setEase(Ease::OutBack); })
-      .then([this] {
-        return tween::localMove(cheeseCutter.get(), {33, 350, 1}, 0.5f);
-      })
+      .then([this] { return tween::localMove(cheeseCutter.get(), kGraterOverPizza, 0.5f); })
       .show(cutterHand);
   kit::steps(this)
       .slide(cheese_plate, 2000)
@@ -159,7 +162,7 @@ void pizzaManager2::cheeseGrated() {
   kit::hide(LoadingBack.get());
   kit::steps(this)
       .then([this] {
-        return tween::localMove(cheeseCutter.get(), {2000, 350, 1}, kit::kSlideTime).setDelay(1);
+        return tween::localMove(cheeseCutter.get(), {2000, kGraterOverPizza.y, 1}, kit::kSlideTime).setDelay(1);
       })
       .hide(cheeseCutter)
       .show(nextPizza_btn);
@@ -212,7 +215,7 @@ void pizzaManager2::vegetableArrived(int cheer, SceneObject& cutter, SceneObject
       .then([this, c, b] {
         tween::localMoveX(b, 2000, kit::kSlideTime);  // the bowl was emptied and hidden: it only leaves
         kit::slide(New_Pizza.get(), 0);
-        return tween::localMove(c, {0, 403, 0}, kit::kSlideTime);
+        return tween::localMove(c, kCutterOverPizza, kit::kSlideTime);
       })
       .click()
       .call([c] { c->child(1)->setActive(true); });

@@ -9,6 +9,10 @@ namespace tc {
 namespace {
 constexpr float kBake = 5.0f;
 const Vec3 kHearth{-38.99997f, -38, 1};
+// The oven up close while the pizza bakes, and back on the table: below the
+// bunting and the banners' areas.
+const Vec3 kOvenUpClose{0, 60, 1};
+const Vec3 kOvenOnTable{469, 160, 1};
 }  // namespace
 
 void pizzaManager2::nextWorkFor_Oven() {
@@ -25,9 +29,7 @@ void pizzaManager2::ovenCollisionWork() {
   ovenPizza->setParent(Oven.get(), true);
   kit::steps(this)
       .then([this] { return kit::carry(ovenPizza.get(), kHearth, 0.5f, 1); })
-      .then([this] {
-        return kit::carry(Oven.get(), {0, 140, 1}, 1.5f, 1);
-      })
+      .then([this] { return kit::carry(Oven.get(), kOvenUpClose, 1.5f, 1); })
       .call([this] {
         kit::button(Oven->child(2)).setEnabled(true);
         kit::show(OvenDoorHand.get());
@@ -69,9 +71,7 @@ Routine pizzaManager2::pizaDone() {
   kit::starBurst(smok.get(), Oven.get());
   Oven->child(3)->setActive(false);
   kit::steps(this)
-      .then([this] {
-        return kit::carry(Oven.get(), {469, 188, 1}, 1, 1);
-      })
+      .then([this] { return kit::carry(Oven.get(), kOvenOnTable, 1, 1); })
       .call([this] {
         Oven->child(2)->setActive(true);  // its button stays off
         Oven->child(4)->setActive(false);
