@@ -9,6 +9,9 @@
 #include "frame/parent_gate.h"
 #include "frame/setting_popup.h"
 #include "frame/sound_settings.h"
+#include "frame/tap_to_carry.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
 #include "sound/sound_manager.h"
 
 namespace tc {
@@ -48,6 +51,7 @@ void ParentsCorner::start() {
   closeButton->addListener([this] { closeCorner(); });
   musicSwitch->addListener([this] { MusicSwitch(); });
   soundSwitch->addListener([this] { SoundSwitch(); });
+  tapSwitch->addListener([this] { TapSwitch(); });
   privacyButton->addListener([this] { PrivacyChoice(); });
   for (size_t k = 0; k < musicSteps.size(); ++k)
     if (auto* b = musicSteps[k]->object().get<Button>()) b->addListener([this, k] { MusicStep(static_cast<int>(k)); });
@@ -106,6 +110,12 @@ void ParentsCorner::SoundSwitch() {
   refresh();
 }
 
+void ParentsCorner::TapSwitch() {
+  click();
+  engine().prefs().setInt(kTapToCarryPref, tapToCarryOn() ? 0 : 1);
+  refresh();
+}
+
 void ParentsCorner::PrivacyChoice() {
   click();
   if (!ads::privacyOptionsAvailable()) {
@@ -126,6 +136,7 @@ void ParentsCorner::refresh() {
   SettingPopup& s = settings();
   showSprite(*musicSwitch, ss::musicOn() ? s.MusicOn : s.MusicOff);
   showSprite(*soundSwitch, ss::effectsOn() ? s.SoundOn : s.SoundOff);
+  showSprite(*tapSwitch, tapToCarryOn() ? tapOn : tapOff);
   auto light = [this](std::vector<Ref<Image>>& steps, bool on, float level) {
     long lit = on ? std::lround(level * kSteps) : 0;
     for (size_t k = 0; k < steps.size(); ++k) steps[k]->sprite = static_cast<long>(k) < lit ? stepOn : stepOff;
@@ -182,6 +193,9 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .field("soundSteps", &ParentsCorner::soundSteps)
       .field("stepOn", &ParentsCorner::stepOn)
       .field("stepOff", &ParentsCorner::stepOff)
+      .field("tapSwitch", &ParentsCorner::tapSwitch)
+      .field("tapOn", &ParentsCorner::tapOn)
+      .field("tapOff", &ParentsCorner::tapOff)
       .field("privacyButton", &ParentsCorner::privacyButton)
       .field("privacyNote", &ParentsCorner::privacyNote)
       .field("adsText", &ParentsCorner::adsText);
@@ -191,6 +205,7 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .method("SoundStep", &ParentsCorner::SoundStep)
       .method("MusicSwitch", &ParentsCorner::MusicSwitch)
       .method("SoundSwitch", &ParentsCorner::SoundSwitch)
+      .method("TapSwitch", &ParentsCorner::TapSwitch)
       .method("PrivacyChoice", &ParentsCorner::PrivacyChoice);
 }
 

@@ -2,8 +2,9 @@
 // The parents' corner, reached from the settings panel past the parental gate:
 // a volume for the music and one for effects and voices (their switches are
 // the settings panel's two buttons, kept in step with them), the privacy choice
-// (the consent form shown again), and a short text on what the game collects
-// and how its ads are chosen under the ad policy in force.
+// (the consent form shown again), the switch for tap-to-carry (frame/tap_to_carry.h),
+// and a short text on what the game collects and how its ads are chosen under
+// the ad policy in force.
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class ParentsCorner : public Behaviour {
   std::vector<Ref<Image>> soundSteps;
   const Sprite* stepOn = nullptr;
   const Sprite* stepOff = nullptr;
+  Ref<Button> tapSwitch;  // tap-to-carry on or off
+  const Sprite* tapOn = nullptr;
+  const Sprite* tapOff = nullptr;
   Ref<Button> privacyButton;
   Ref<Text> privacyNote;
   Ref<Text> adsText;  // written from the ad policy when the corner opens
@@ -38,6 +42,7 @@ class ParentsCorner : public Behaviour {
   void SoundStep(int k);
   void MusicSwitch();
   void SoundSwitch();
+  void TapSwitch();
   void PrivacyChoice();
 
   bool isOpen() const;

@@ -6,8 +6,14 @@
 
 namespace tc {
 
+namespace {
+bool storedOn(const Prefs& prefs) { return prefs.getInt(kTapToCarryPref, 1) != 0; }
+}  // namespace
+
+bool tapToCarryOn() { return storedOn(engine().prefs()); }
+
 void installTapToCarry(Engine& engine) {
-  engine.input().tapToCarry = [&engine] { return engine.prefs().getInt(kTapToCarryPref, 1) != 0; };
+  engine.input().tapToCarry = [&engine] { return storedOn(engine.prefs()); };
 }
 
 }  // namespace tc

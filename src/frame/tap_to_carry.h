@@ -8,6 +8,9 @@ class Engine;
 
 inline constexpr const char* kTapToCarryPref = "TapToCarry";
 
+// The preference as stored: on unless it is 0.
+bool tapToCarryOn();
+
 // Lets the engine's input ask the preference at each tap.
 void installTapToCarry(Engine& engine);
 

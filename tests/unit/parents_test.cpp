@@ -13,8 +13,10 @@
 #include "frame/parent_gate.h"
 #include "frame/parents_corner.h"
 #include "frame/setting_popup.h"
+#include "frame/tap_to_carry.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 #include "sound/sound_manager.h"
 
@@ -216,6 +218,31 @@ TEST_F(CornerTest, ChoosingAVolumeTurnsItsSwitchOnAndBothPanelsShowTheSame) {
   for (auto& step : corner->soundSteps) EXPECT_EQ(step->sprite, corner->stepOff);
   corner->SoundSwitch();
   for (auto& step : corner->soundSteps) EXPECT_EQ(step->sprite, corner->stepOn);
+}
+
+// One-finger play: on when nothing is stored, switched off and on by the
+// corner's switch, which shows its state; the engine's input reads the same
+// preference at each tap, also after a restart.
+TEST_F(CornerTest, TheTapSwitchTurnsOneFingerPlayOffAndOnForTheInputToo) {
+  tc::installTapToCarry(*engine);
+  EXPECT_TRUE(engine->input().tapToCarry());
+  corner->TapSwitch();
+  EXPECT_EQ(engine->prefs().getInt(tc::kTapToCarryPref, 1), 0);
+  EXPECT_FALSE(engine->input().tapToCarry());
+  EXPECT_EQ(spriteOf(*corner->tapSwitch), corner->tapOff);
+
+  start();  // the parent set it and the child plays on another day
+  menu();
+  tc::installTapToCarry(*engine);
+  EXPECT_FALSE(engine->input().tapToCarry());
+  corner->openCorner();
+  answer(gate().answer());
+  ASSERT_TRUE(corner->isOpen());
+  EXPECT_EQ(spriteOf(*corner->tapSwitch), corner->tapOff);
+  corner->TapSwitch();
+  EXPECT_EQ(engine->prefs().getInt(tc::kTapToCarryPref, 0), 1);
+  EXPECT_TRUE(engine->input().tapToCarry());
+  EXPECT_EQ(spriteOf(*corner->tapSwitch), corner->tapOn);
 }
 
 TEST(ParentsCornerText, HowAdsAreChosenFollowsThePolicyInLinesThatFit) {
