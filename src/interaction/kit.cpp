@@ -40,6 +40,10 @@ void choiceMade(SceneObject* grid) {
   if (grid) hide(grid->findChild("hand"));
 }
 
+void choiceOffered(SceneObject* grid) {
+  if (grid) show(grid->findChild("hand"));
+}
+
 void show(SceneObject* o) {
   if (o) o->setActive(true);
 }

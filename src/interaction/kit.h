@@ -87,6 +87,9 @@ void markChoice(const std::vector<Ref<SceneObject>>& buttons, int i);
 // choice while nothing is chosen; the first choice hides it (a grid without
 // one is left as it is).
 void choiceMade(SceneObject* grid);
+// For a grid whose choices open after it shows (machines that wait for the
+// cup): its hand, hidden in the scene, shows when they open.
+void choiceOffered(SceneObject* grid);
 
 struct Arm {
   bool animator = false;  // also switch the piece's own animator on

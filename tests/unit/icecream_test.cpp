@@ -315,7 +315,7 @@ class MachinesTest : public IceCreamTest {
     m->table3->setActive(true);
     m->cup->setActive(true);
     m->cup->setLocalPosition({0, -290, 0});
-    for (tc::SceneObject* b : m->iceCreamMachines->children()) tc::kit::button(b).setEnabled(true);
+    for (int k = 0; k < 3; ++k) tc::kit::button(m->iceCreamMachines->child(k)).setEnabled(true);  // child 3 is the hand
     tick();
   }
   bool interactable(int k) { return tc::kit::button(m->iceCreamMachines->child(k)).isInteractable(); }

@@ -817,6 +817,23 @@ TEST_F(KitOptionsTest, AChoiceRingMovesToTheButtonPressedLast) {
   EXPECT_EQ(rings(), "o--");
 }
 
+// A grid's hand: shown when its choices open, gone at the first choice; a grid
+// without a hand, or no grid, is left alone.
+TEST_F(KitOptionsTest, AGridsHandShowsWhenItsChoicesOpenAndGoesAtTheFirstChoice) {
+  scene(json::array(
+      {{{"name", "machines"}, {"children", {{{"name", "machine0"}}, {{"name", "hand"}, {"active", false}}}}},
+       {{"name", "plain"}, {"children", {{{"name", "b0"}}}}}}));
+  tc::SceneObject* hand = obj("machines")->findChild("hand");
+  tc::kit::choiceOffered(obj("machines"));
+  EXPECT_TRUE(hand->activeSelf());
+  tc::kit::choiceMade(obj("machines"));
+  EXPECT_FALSE(hand->activeSelf());
+  EXPECT_TRUE(obj("machines")->findChild("machine0")->activeSelf());
+  tc::kit::choiceOffered(obj("plain"));
+  tc::kit::choiceMade(nullptr);
+  EXPECT_TRUE(obj("b0")->activeSelf());
+}
+
 // A pop (scale 0 to 1) replayed after it ended starts from 0 again; one replayed
 // on the frame its object is first shown pops once, as if it had not been replayed.
 TEST_F(KitOptionsTest, ReplayingAPresetTweenStartsItFromItsStartOnce) {

@@ -60,6 +60,7 @@ void vegetablesManager::ketchup_done() {
 }
 
 void vegetablesManager::cheese_index(int i) {
+  kit::choiceMade(cheese_grid.get());
   kit::cheer(1);
   const Sprite* cheese = cheeseImages.at(i);
   cheese_On_Bun->sprite = cheese;

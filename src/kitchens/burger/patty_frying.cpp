@@ -80,6 +80,7 @@ void BurgerManager::switchOff() {
 }
 
 void BurgerManager::index(int i) {
+  kit::choiceMade(grid.get());
   kit::cheer(1);
   item_pattie->sprite = Item_Image_ch1.at(i);
   kit::show(&item_pattie->object());

@@ -179,6 +179,7 @@ void IceCream_Manager::cupsArrangement() {
       .call([this] {
         kit::selectClick();
         for (auto& cupcake : last_cup_Cakes) kit::button(cupcake.get()).setEnabled(true);
+        kit::choiceOffered(items.get());
         suggestions->text = "Select any one Cup";
         kit::show(&suggestions->object());
       })
@@ -186,6 +187,7 @@ void IceCream_Manager::cupsArrangement() {
 }
 
 void IceCream_Manager::cupSelection(int i) {
+  kit::choiceMade(items.get());
   kit::wrong();
   kit::starBurst(starParticles.get(), last_cup_Cakes.at(i).get());
   // One choice: the others take no press while the curtain closes.

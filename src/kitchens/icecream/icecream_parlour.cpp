@@ -16,7 +16,9 @@ constexpr std::array<float, 3> kCandyX = {-326, 0, 326};
 void IceCream_Manager::cupEnter() {
   kit::steps(this).slide(cup, 0, {.ease = Ease::OutBack}).click().call([this] {
     // The machines are for the cup that stands before them.
-    for (SceneObject* m : iceCreamMachines->children()) kit::button(m).setEnabled(true);
+    for (int k = 0; k < static_cast<int>(kMachineX.size()); ++k)
+      kit::button(iceCreamMachines->child(k)).setEnabled(true);
+    kit::choiceOffered(iceCreamMachines.get());
   });
 }
 
@@ -25,6 +27,7 @@ void IceCream_Manager::IceCreamMachineWork(int i) {
   kit::hide(cream_mainParent.get());
   const std::array<const std::vector<const Sprite*>*, 3> creams = {&all_Creams1, &all_Creams2, &all_Creams3};
   if (i < 0 || i >= static_cast<int>(creams.size())) return;
+  kit::choiceMade(iceCreamMachines.get());
   for (size_t k = 0; k < all_Creams1.size(); ++k) creamOnCup.at(k)->sprite = creams[i]->at(k);
   for (auto& layer : creamOnCup) layer->setFillAmount(0);
   // Pressed again while it pours, the machine starts over.
@@ -33,7 +36,7 @@ void IceCream_Manager::IceCreamMachineWork(int i) {
     Ice_machines_layer[k]->object().setActive(static_cast<int>(k) == i);
   // Full again: a machine may pour as often as the player likes.
   Ice_machines_layer.at(i)->setFillAmount(1);
-  for (int k = 0; k < iceCreamMachines->childCount(); ++k)
+  for (int k = 0; k < static_cast<int>(kMachineX.size()); ++k)
     if (k != i) kit::button(iceCreamMachines->child(k)).interactable = false;
   kit::steps(this)
       .then([this, i] { return tween::localMoveX(cup.get(), kMachineX[i], kit::kSlideTime); })
@@ -42,7 +45,7 @@ void IceCream_Manager::IceCreamMachineWork(int i) {
         return tween::fillAmount(Ice_machines_layer[i].get(), 0, 0.5f).setDelay(2);
       })
       .call([this, i] {
-        for (int k = 0; k < iceCreamMachines->childCount(); ++k)
+        for (int k = 0; k < static_cast<int>(kMachineX.size()); ++k)
           if (k != i) kit::button(iceCreamMachines->child(k)).interactable = true;
         kit::starBurst(starParticles.get(), cup->child(1));
         Delay();
@@ -86,6 +89,7 @@ void IceCream_Manager::n3Work() {
 }
 
 void IceCream_Manager::IceCreamCandyWork(int i) {
+  kit::choiceMade(candyMachines.get());
   kit::selectClick();
   candies->sprite = allCandies.at(i);
   kit::hide(&candies->object());
@@ -121,6 +125,7 @@ void IceCream_Manager::n4Work() {
 }
 
 void IceCream_Manager::IceCreamToffieWork(int i) {
+  kit::choiceMade(ToffiesMachines.get());
   kit::show(next5.get());
   pieceOnShow(*toffies, allToffies, i);
 }
