@@ -8,6 +8,11 @@
 
 namespace tc {
 
+namespace {
+// The freezer up close while the cupcakes bake: below the bunting.
+const Vec3 kFreezerUpClose{0, 60, 0};
+}  // namespace
+
 void IceCream_Manager::itemsComing() {
   kit::steps(this).slide(mainTray, 0).click().show(cup_cakeGrid).call([this] {
     suggestions->text = "Select all the Cups";
@@ -86,7 +91,7 @@ void IceCream_Manager::ovenCollision() {
       })
       .then([this] {
         tween::scale(Freezer.get(), 1.5f, 1).setEase(Ease::Linear);
-        return tween::localMove(Freezer.get(), {0, 80, 0}, 1);
+        return tween::localMove(Freezer.get(), kFreezerUpClose, 1);
       })
       .call([this] {
         SceneObject* door = Freezer->child(1);

@@ -11,6 +11,9 @@ namespace tc {
 namespace {
 constexpr std::array<float, 3> kMachineX = {-376, 0, 376};
 constexpr std::array<float, 3> kCandyX = {-326, 0, 326};
+// Where the cup goes as the bear eats it, on the character table: the bear's
+// mouth (the bear sits low enough to leave the bunting clear).
+const Vec3 kIntoTheMouth{12, 339, 1};
 }  // namespace
 
 void IceCream_Manager::cupEnter() {
@@ -187,7 +190,7 @@ void IceCream_Manager::characDone() {
   kit::steps(this)
       .then([this] {
         tween::scale(cup.get(), 0.0f, 1.5f).setEase(Ease::Linear);
-        return tween::localMove(cup.get(), {12, 444, 1}, 1.5f).setEase(Ease::Linear);
+        return tween::localMove(cup.get(), kIntoTheMouth, 1.5f).setEase(Ease::Linear);
       })
       .call([this] {
         kit::cheer(13);
