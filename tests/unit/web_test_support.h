@@ -61,6 +61,12 @@ class LocalServer {
     ASSERT_GT(port_, 0) << "cannot bind a port on 127.0.0.1";
     // The socket already listens, so connections wait in its backlog until the loop runs.
     thread_ = std::thread([this] { http.listen_after_bind(); });
+    // A stop() before the loop has started is lost and leaves join() waiting for ever: start returns
+    // once the loop runs.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!http.is_running() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(http.is_running()) << "the test server's loop did not start";
   }
   void stop() {
     if (!thread_.joinable()) return;
