@@ -11,6 +11,7 @@ PACKAGE_TYPE  ?= Release
 # make serve: where the page is served (the loopback only).
 PORT          ?= 8642
 
+# A test that hangs fails after 10 minutes instead of holding CI to its limit.
 .PHONY: run test deps build-release build-test bench clean install package web serve test-web sanitize tsan fuzz
 
 deps:
@@ -28,7 +29,7 @@ build-test: deps
 	@cmake --build $(BUILD_TEST) -j $(JOBS)
 
 test: build-test
-	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_TEST) && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 # The tests again under the sanitizers (CI runs both after `make test`):
 # sanitize: every test with the address and undefined-behaviour sanitizers;
@@ -44,13 +45,13 @@ sanitize: deps
 	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests tiny-chefs
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
 	  LSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 tsan: deps
 	@cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_TESTS=ON -DTC_TSAN=ON >/dev/null
 	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target unit_tests tiny-chefs
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(SANITIZER_DIR)/tsan.supp \
-	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	  ctest --output-on-failure --timeout 600 -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # The fuzz targets of tests/fuzz, each for FUZZ_SECONDS (CI runs them for a
 # few seconds; run `make fuzz FUZZ_SECONDS=3600` for a long search). Each keeps
