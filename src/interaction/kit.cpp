@@ -257,6 +257,24 @@ bool DropReceiver::take(BoxTrigger& other, const Row& row) {
   return true;
 }
 
+bool DropReceiver::takeBatter(BoxTrigger& other, SceneObject* itemHand, SceneObject* milkHand) {
+  const Row rows[] = {
+      {.dragged = "sugar_bottle_shadow", .hand = itemHand, .clip = 0, .method = "sugar", .delay = 2.8f},
+      {.dragged = "flour back", .hand = itemHand, .clip = 1, .method = "flour", .delay = 2.8f},
+      {.dragged = "oil_jaar_shadow", .hand = itemHand, .clip = 2, .method = "oil", .delay = 2.8f},
+      {.dragged = "egg", .hand = itemHand, .clip = 3, .method = "egg", .delay = 3.5f},
+      {.dragged = "salt_shadow", .hand = itemHand, .clip = 4, .method = "salt", .delay = 3.5f},
+      {.dragged = "Milk", .hand = milkHand, .clip = 5, .method = "milk", .delay = 3.5f},
+  };
+  // Every row is tested: a drop hides its piece and switches the bowl off, so one overlap fires one row.
+  bool matched = false;
+  for (Row row : rows) {
+    row.receiver = " Mainbowl";
+    matched = take(other, row) || matched;
+  }
+  return matched;
+}
+
 bool DropReceiver::takeCounted(BoxTrigger& other, int32_t& count, Row row, const std::vector<const char*>& methods) {
   if (!names(other, row)) return false;
   count += 1;

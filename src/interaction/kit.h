@@ -244,6 +244,11 @@ class DropReceiver : public Behaviour {
   // the pair; contacts 1 to methods.size() fire the row with clip row.clip +
   // count - 1 and method methods[count - 1]; later contacts do nothing.
   bool takeCounted(BoxTrigger& other, int32_t& count, Row row, const std::vector<const char*>& methods);
+  // The batter bowl (" Mainbowl") two kitchens mix in: sugar, flour, oil, egg,
+  // salt and milk, each poured by clips 0-5 and handed to this receiver's method
+  // of the same name ("sugar" ... "milk"). The milk's hand is its own. True when
+  // a row matched.
+  bool takeBatter(BoxTrigger& other, SceneObject* itemHand, SceneObject* milkHand);
   template <class T>
   static void bindReceiver(ClassBuilder<T>& c) {
     c.field("clips", &T::clips);

@@ -57,6 +57,23 @@ class RowTable : public tc::kit::DropReceiver {
   }
 };
 
+// The batter bowl's receiver: records which of its methods ran.
+class BatterBowl : public tc::kit::DropReceiver {
+ public:
+  std::vector<std::string> calls;
+  void onTriggerStay(tc::BoxTrigger& other) override { takeBatter(other, hand("itemHand"), hand("milkHand")); }
+  void sugar() { calls.push_back("sugar"); }
+  void salt() { calls.push_back("salt"); }
+  void milk() { calls.push_back("milk"); }
+  static void bind(tc::ClassBuilder<BatterBowl>& c) {
+    bindReceiver(c);
+    c.method("sugar", &BatterBowl::sugar).method("salt", &BatterBowl::salt).method("milk", &BatterBowl::milk);
+  }
+
+ private:
+  tc::SceneObject* hand(const char* name) { return tc::engine().find(name, true); }
+};
+
 class InteractionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,6 +82,7 @@ class InteractionTest : public ::testing::Test {
     if (!r.has<SpoonManager>()) r.add<SpoonManager>("SpoonManager");
     if (!r.has<Till>()) r.add<Till>("Till");
     if (!r.has<RowTable>()) r.add<RowTable>("RowTable");
+    if (!r.has<BatterBowl>()) r.add<BatterBowl>("BatterBowl");
     tc::screen() = tc::Screen{};
     engine = std::make_unique<tc::Engine>(tc::EngineConfig{TC_BUILD_ASSETS_DIR, "", true, 1});
   }
@@ -648,6 +666,47 @@ TEST_F(KitOptionsTest, ACountedRowFiresItsContactsInTurnAndIgnoresThoseAfterItsL
   EXPECT_TRUE(obj("sugar")->activeSelf());
   EXPECT_TRUE(obj("bowl")->get<tc::BoxTrigger>()->enabled());
 }
+
+struct BatterCase {
+  const char* piece;
+  const char* method;
+  const char* clip;
+  float delay;
+  const char* hiddenHand;
+  const char* shownHand;
+};
+class BatterTest : public InteractionTest, public ::testing::WithParamInterface<BatterCase> {};
+
+TEST_P(BatterTest, AnIngredientPoursItsClipAndHandsOverAfterItsWait) {
+  const BatterCase& c = GetParam();
+  json clips = {"cake/pour_sugar", "cake/pour_flour", "cake/pour_oil",
+                "cake/crack_egg",  "cake/pour_salt",  "cake/pour_milk"};
+  json bowl = {{"name", " Mainbowl"},
+               {"size", {300, 300}},
+               {"BoxTrigger", json::object()},
+               {"Animator", {{"enabled", false}, {"clips", clips}}},
+               {"BatterBowl", {{"clips", clips}}}};
+  scene(json::array({bowl, piece(c.piece, {700, 0}), {{"name", "itemHand"}}, {{"name", "milkHand"}}}));
+  obj(c.piece)->setLocalPosition({0, 0, 0});
+  seconds(0.05);
+  auto* receiver = obj(" Mainbowl")->get<BatterBowl>();
+  tc::Animator* anim = obj(" Mainbowl")->get<tc::Animator>();
+  ASSERT_NE(anim->current(), nullptr);
+  EXPECT_EQ(anim->current()->name, c.clip);
+  EXPECT_FALSE(obj(c.piece)->activeSelf());
+  EXPECT_FALSE(obj(c.hiddenHand)->activeSelf());
+  EXPECT_TRUE(obj(c.shownHand)->activeSelf());
+  seconds(c.delay - 0.15);
+  EXPECT_TRUE(receiver->calls.empty());
+  seconds(0.2);
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{c.method});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bowl, BatterTest,
+    ::testing::Values(BatterCase{"sugar_bottle_shadow", "sugar", "cake/pour_sugar", 2.8f, "itemHand", "milkHand"},
+                      BatterCase{"salt_shadow", "salt", "cake/pour_salt", 3.5f, "itemHand", "milkHand"},
+                      BatterCase{"Milk", "milk", "cake/pour_milk", 3.5f, "milkHand", "itemHand"}));
 
 TEST_F(KitOptionsTest, MakeDraggableTurnsAReceiverIntoAPieceUnderItsNewName) {
   RowTable* bowl = bowlAndPiece();

@@ -5,32 +5,7 @@ namespace tc {
 void CakeItemsCol::start() { mainController = engine().findObjectOfType<CakeManager>(true); }
 
 void CakeItemsCol::onTriggerStay(BoxTrigger& other) {
-  CakeManager& m = *mainController;
-  SceneObject* items = m.itemHand.get();
-  // Separate tests, as a drop hides the piece and switches the bowl off: one overlap, one drop.
-  take(other, {.dragged = "sugar_bottle_shadow",
-               .receiver = " Mainbowl",
-               .hand = items,
-               .clip = 0,
-               .method = "sugar",
-               .delay = 2.8f});
-  take(other,
-       {.dragged = "flour back", .receiver = " Mainbowl", .hand = items, .clip = 1, .method = "flour", .delay = 2.8f});
-  take(other, {.dragged = "oil_jaar_shadow",
-               .receiver = " Mainbowl",
-               .hand = items,
-               .clip = 2,
-               .method = "oil",
-               .delay = 2.8f});
-  take(other, {.dragged = "egg", .receiver = " Mainbowl", .hand = items, .clip = 3, .method = "egg", .delay = 3.5f});
-  take(other,
-       {.dragged = "salt_shadow", .receiver = " Mainbowl", .hand = items, .clip = 4, .method = "salt", .delay = 3.5f});
-  take(other, {.dragged = "Milk",
-               .receiver = " Mainbowl",
-               .hand = m.milkHand.get(),
-               .clip = 5,
-               .method = "milk",
-               .delay = 3.5f});
+  takeBatter(other, mainController->itemHand.get(), mainController->milkHand.get());
 }
 
 void CakeItemsCol::sugar() { mainController->sugarDone(); }

@@ -10,26 +10,7 @@ void IceCreamCollisions::onTriggerStay(BoxTrigger& other) {
   IceCream_Manager& m = *mainController;
   SceneObject* items = m.itemHand.get();
   SceneObject* milkHand = m.milkHand.get();
-  // Separate tests, as a drop hides the piece and switches the receiver off: one overlap, one drop.
-  take(other, {.dragged = "sugar_bottle_shadow",
-               .receiver = " Mainbowl",
-               .hand = items,
-               .clip = 0,
-               .method = "sugar",
-               .delay = 2.8f});
-  take(other,
-       {.dragged = "flour back", .receiver = " Mainbowl", .hand = items, .clip = 1, .method = "flour", .delay = 2.8f});
-  take(other, {.dragged = "oil_jaar_shadow",
-               .receiver = " Mainbowl",
-               .hand = items,
-               .clip = 2,
-               .method = "oil",
-               .delay = 2.8f});
-  take(other, {.dragged = "egg", .receiver = " Mainbowl", .hand = items, .clip = 3, .method = "egg", .delay = 3.5f});
-  take(other,
-       {.dragged = "salt_shadow", .receiver = " Mainbowl", .hand = items, .clip = 4, .method = "salt", .delay = 3.5f});
-  take(other,
-       {.dragged = "Milk", .receiver = " Mainbowl", .hand = milkHand, .clip = 5, .method = "milk", .delay = 3.5f});
+  takeBatter(other, items, milkHand);
   take(
       other,
       {.dragged = "butter_bowl", .receiver = " Mainbowl", .hand = milkHand, .clip = 6, .method = "but", .delay = 2.8f});
