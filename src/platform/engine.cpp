@@ -594,6 +594,7 @@ void Engine::performSceneLoad() {
 void Engine::loadSceneNow(const std::string& name) {
   clearScene();
   sceneName_ = name;
+  ++sceneLoads_;
   sceneLoadError_.clear();
   try {
     const nlohmann::ordered_json& data = assets_->sceneData(name);

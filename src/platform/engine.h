@@ -137,6 +137,8 @@ class Engine {
   // Loads at once; for start-up and tests.
   void loadSceneNow(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
+  // Counts the scene loads, so a renderer can tell a new scene from the same one loaded again.
+  uint64_t sceneLoads() const { return sceneLoads_; }
   // A scene likely to come next (after a delay or a loading screen): the window
   // prepares its pictures meanwhile, so the change does not stall a frame.
   // Only a hint; a headless run ignores it.
@@ -237,6 +239,7 @@ class Engine {
 
   std::vector<std::string> sceneList_;
   std::string sceneName_;
+  uint64_t sceneLoads_ = 0;
   std::string sceneLoadError_;
   std::optional<std::string> pendingScene_;
   std::vector<std::string> prefetches_;

@@ -35,7 +35,7 @@ void ParticleEffect::emit(int n) {
     p.pos = origin + Vec2{std::cos(ra) * r, std::sin(ra) * r};
     p.vel = {std::cos(ang) * sp, std::sin(ang) * sp};
     p.life = lifetime * (0.7f + u(rng_) * 0.3f);
-    p.size = startSize * (0.7f + u(rng_) * 0.6f);
+    p.size = startSize * (kMinSizeShare + u(rng_) * (kMaxSizeShare - kMinSizeShare));
     p.rot = u(rng_) * 360;
     p.spin = spin * (u(rng_) < 0.5f ? -1.0f : 1.0f) * (0.5f + u(rng_));
     p.color = colors.empty() ? startColor : colors[static_cast<size_t>(u(rng_) * colors.size()) % colors.size()];

@@ -2,6 +2,7 @@
 // Particle effects: bursts and streams of small sprites (stars, confetti,
 // smoke, steam, fire) simulated in world space with scaled time. A preset fills
 // in the look; any field set in data overrides it.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ class ParticleEffect : public Component {
   std::vector<const Sprite*> sprites;
   std::string sortingLayerName = "UI";
   int sortingOrder = 50;
+
+  // A particle starts at startSize times a random share in this range.
+  static constexpr float kMinSizeShare = 0.7f, kMaxSizeShare = 1.3f;
+  // The largest a particle of this effect gets over its life, in world units.
+  float largestSize() const { return std::max(startSize, endSize) * kMaxSizeShare; }
 
   void play();
   void stop();  // stops emitting; live particles finish

@@ -32,6 +32,10 @@ void Renderer::submit() {
 }
 
 bool Renderer::prepare(Engine& engine, int width, int height) {
+  if (engine.sceneLoads() != sceneLoads_) {
+    sceneLoads_ = engine.sceneLoads();
+    textures_.sceneChanged();
+  }
   // Pictures of the scene likely next, drawn on worker threads, go up a few a
   // frame, so the frame that shows them has nothing left to make.
   for (const std::string& scene : engine.takeScenePrefetches()) textures_.prefetchScene(engine, scene, width, height);
@@ -211,6 +215,14 @@ void Renderer::drawText(const Text& t) {
 
 void Renderer::drawParticles(const ParticleEffect& p) {
   const auto& sprites = p.sprites;
+  // Every particle of a sprite is drawn from one texture, rasterised for the
+  // largest any of them gets: particles grow and shrink all the time, and a
+  // texture per size would rasterise again and again.
+  float largestPx = p.largestSize() * view_.pixelsPerWorldUnit;
+  auto textureFor = [&](const Sprite& s) {
+    float k = largestPx / std::max(s.size.x, s.size.y);
+    return textures_.get(s, s.size.x * k, s.size.y * k);
+  };
   for (const Particle& q : p.particles()) {
     float t = q.life > 0 ? std::clamp(q.age / q.life, 0.0f, 1.0f) : 1.0f;
     // Each particle keeps its own random share of the start size as it grows or shrinks.
@@ -223,7 +235,8 @@ void Renderer::drawParticles(const ParticleEffect& p) {
     const Sprite* s = sprites.empty() ? nullptr : sprites[static_cast<size_t>(q.sprite) % sprites.size()];
     // The longer side of the sprite is the particle's size.
     Vec2 dim{size, size};
-    if (s && s->size.x > 0 && s->size.y > 0) {
+    bool sized = s && s->size.x > 0 && s->size.y > 0;
+    if (sized) {
       float k = size / std::max(s->size.x, s->size.y);
       dim = {s->size.x * k, s->size.y * k};
     }
@@ -231,8 +244,12 @@ void Renderer::drawParticles(const ParticleEffect& p) {
     LocalRect rect{-dim.x * 0.5f, -dim.y * 0.5f, dim.x * 0.5f, dim.y * 0.5f};
     SDL_Texture* tex = nullptr;
     if (s) {
-      Vec2 px = pixelSizeOf(m, rect);
-      tex = textures_.get(*s, px.x, px.y);
+      if (sized) {
+        tex = textureFor(*s);
+      } else {
+        Vec2 px = pixelSizeOf(m, rect);
+        tex = textures_.get(*s, px.x, px.y);
+      }
       if (!tex) continue;
     }
     drawQuad(frame_, tex, m, rect, {}, color);

@@ -4,6 +4,7 @@
 // images and texts, particles).
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math.h"
@@ -50,6 +51,7 @@ class Renderer {
   DrawList frame_, shown_;
   int shownWidth_ = -1, shownHeight_ = -1, width_ = 0, height_ = 0;
   unsigned shownTextures_ = 0;  // texture generations when shown_ was submitted
+  uint64_t sceneLoads_ = 0;     // the engine's scene loads at the last frame
   TextureCache textures_;
   TextCache texts_;
   View view_;

@@ -1,14 +1,19 @@
 #pragma once
-// Rasterises the sprites a frame is about to show on worker threads while the
-// caller does something slow (opening the window), so the first frame only
-// uploads textures.
+// Rasterises SVG pictures on a few worker threads, ahead of the frame that
+// shows them: the first scene's while the window opens, the next scene's while
+// a delay or the loading screen runs, a sharp copy of a picture come to rest.
+// The workers run at a low priority, so the frame loop keeps its pace beside
+// them. Without threads (a browser page), a picture is drawn when it is taken.
 #include <SDL.h>
 
-#include <future>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <string>
-#include <tuple>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace tc {
 
@@ -17,33 +22,50 @@ struct Sprite;
 
 class SvgPrefetch {
  public:
-  SvgPrefetch() = default;
+  SvgPrefetch();
   SvgPrefetch(const SvgPrefetch&) = delete;
   SvgPrefetch& operator=(const SvgPrefetch&) = delete;
-  ~SvgPrefetch();  // waits for what is still running and frees what was not taken
+  ~SvgPrefetch();  // lets the running pictures finish and frees what was not taken
 
-  // Starts the sprite at that longest side, in pixels (once per sprite and side).
+  // Queues the sprite at that longest side, in pixels (once per sprite and side).
   void start(const Sprite& sprite, int side);
-  // The surface started for this sprite and side (waiting for it), the caller
-  // owns it; null when it was not started.
-  SDL_Surface* take(const Sprite& sprite, int side);
+  bool started(const Sprite& sprite, int side) const;
+  // The surface started for this sprite and side, which the caller owns: waits
+  // for a worker that is drawing it, or draws it here when none has begun.
+  // Null when it was not started. drewHere says whether this thread drew it.
+  SDL_Surface* take(const Sprite& sprite, int side, bool& drewHere);
   // A finished surface, if any, with its sprite and side; the caller owns it.
   SDL_Surface* takeReady(const Sprite*& sprite, int& side);
-  size_t pending() const { return jobs_.size(); }
+  size_t pending() const;
 
-  // Starts every SVG that the engine's scene shows, at the sizes it shows them
+  // Queues every picture the engine's scene shows, at the sizes it shows them
   // in a width x height frame.
   void startScene(Engine& engine, int width, int height);
-  // Starts the SVGs that the scene of that name shows when it starts, worked
-  // out from its data (nothing of it is built): for the scene likely next.
-  void startSceneFile(Engine& engine, const std::string& scene, int width, int height);
+
+  // Worker threads a prefetch uses on this machine (0 without threads).
+  static int workerCount();
 
  private:
+  enum class State { Queued, Drawing, Done };
   struct Job {
     const Sprite* sprite;
-    std::future<SDL_Surface*> surface;
+    std::string path;
+    int side;
+    bool wide;
+    State state = State::Queued;
+    SDL_Surface* surface = nullptr;
   };
-  std::map<std::pair<std::string, int>, Job> jobs_;
+  using Key = std::pair<std::string, int>;
+  static SDL_Surface* draw(const Job& job);
+  void work();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;  // a job was queued, or the prefetch ends
+  std::condition_variable done_;  // a job was finished
+  std::map<Key, Job> jobs_;
+  std::deque<Key> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace tc

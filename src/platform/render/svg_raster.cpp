@@ -15,6 +15,10 @@
 
 #include "platform/build_target.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace tc {
 
 namespace {
@@ -92,8 +96,17 @@ SDL_Surface* fromMemory(const std::string& svg, int w, int h) {
 
 }  // namespace
 
+int usableCores() {
+  if (!kThreads) return 1;
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int svgBandsFor(int width, int height) {
-  int cores = kThreads ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : 1;
+  int cores = usableCores();
   int byArea = static_cast<int>(static_cast<long>(width) * height / kMinBandPixels);
   return std::clamp(std::min({cores, byArea, height / 16}), 1, kMaxBands);
 }

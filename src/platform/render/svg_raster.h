@@ -16,4 +16,7 @@ SDL_Surface* rasteriseSvg(const std::string& path, int width, int height);
 // Bands a picture of that many pixels is cut into (1: drawn in one piece).
 int svgBandsFor(int width, int height);
 
+// Cores this process may run on (its CPU affinity where the system tells it).
+int usableCores();
+
 }  // namespace tc

@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "platform/assets.h"
+#include "platform/build_target.h"
 #include "platform/log.h"
 #include "platform/picture_codec.h"
+#include "platform/render/scene_pictures.h"
 #include "platform/render/svg_prefetch.h"
 #include "platform/render/svg_raster.h"
 
@@ -66,6 +68,47 @@ TextureCache::Entry& TextureCache::entry(const Sprite& sprite, int key) {
   return e;
 }
 
+SvgPrefetch& TextureCache::workers() {
+  if (!prefetch_) prefetch_ = std::make_unique<SvgPrefetch>();
+  return *prefetch_;
+}
+
+TextureCache::Entry* TextureCache::nearSide(const Sprite& sprite, int side) {
+  auto found = entries_.find(&sprite);
+  if (found == entries_.end()) return nullptr;
+  Entry* best = nullptr;
+  int bestOff = 0;
+  for (auto& [s, e] : found->second) {
+    int off = std::abs(s - side);
+    if (e.texture && off <= kRestSlack * side && (!best || off < bestOff)) {
+      best = &e;
+      bestOff = off;
+    }
+  }
+  return best;
+}
+
+TextureCache::Entry* TextureCache::onTheMove(const Sprite& sprite, int exact) {
+  // The smallest texture at least this large serves, drawn a little smaller.
+  auto& sizes = entries_[&sprite];
+  Entry* best = nullptr;
+  int bestSide = 0;
+  for (auto& [side, e] : sizes)
+    if (e.texture && side >= exact && side <= exact * kMaxShrink && (!best || side < bestSide)) {
+      best = &e;
+      bestSide = side;
+    }
+  if (best) return best;
+  // Else one a little smaller: a tenth up on a moving picture does not show,
+  // and the frame keeps its time.
+  for (auto& [side, e] : sizes)
+    if (e.texture && side < exact && side * 10 >= exact * 9 && (!best || side > bestSide)) {
+      best = &e;
+      bestSide = side;
+    }
+  return best;
+}
+
 SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
   if (!sprite.svg || sprite.size.x <= 0 || sprite.size.y <= 0) {
     Entry& e = entry(sprite, 0);  // bitmaps have one size
@@ -95,28 +138,31 @@ SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
   if (firstSight) needed = kSteadyFrames;
   if (ex.texture) return ex.texture;
   if (ex.steady >= needed) {
+    // At rest. A pulse comes to rest a pixel or two off where it last did:
+    // the copy made then serves.
+    if (Entry* near = nearSide(sprite, exact)) {
+      near->lastUsed = frame_ + 1;
+      return near->texture;
+    }
+    // The sharp copy is drawn on a worker while the texture on screen serves;
+    // the frame that still lacks it a few frames on waits for what is left.
+    Entry* serving = kThreads ? onTheMove(sprite, exact) : nullptr;
+    if (serving && (ex.requested == 0 || frame_ + 1 - ex.requested < kRestWaitFrames)) {
+      if (ex.requested == 0) {
+        ex.requested = frame_ + 1;
+        workers().start(sprite, exact);
+      }
+      serving->lastUsed = frame_ + 1;
+      return serving->texture;
+    }
     ex.texture = load(sprite, exact);
+    ex.requested = 0;
     return ex.texture;
   }
-  // On the move (a scale tween, a shrinking particle): the smallest texture at
-  // least this large serves, drawn a little smaller; a larger one is made with
-  // room to grow, so a pulse or a grow rasterises once rather than every few frames.
-  auto& sizes = entries_[&sprite];
-  Entry* best = nullptr;
-  int bestSide = 0;
-  for (auto& [side, e] : sizes)
-    if (e.texture && side >= exact && side <= exact * kMaxShrink && (!best || side < bestSide)) {
-      best = &e;
-      bestSide = side;
-    }
-  // Else one a little smaller: a tenth up on a moving picture does not show,
-  // and the frame keeps its time.
-  if (!best)
-    for (auto& [side, e] : sizes)
-      if (e.texture && side < exact && side * 10 >= exact * 9 && (!best || side > bestSide)) {
-        best = &e;
-        bestSide = side;
-      }
+  // On the move (a scale tween, a shrinking particle): a larger one is made
+  // with room to grow, so a pulse or a grow rasterises once rather than every
+  // few frames.
+  Entry* best = onTheMove(sprite, exact);
   if (!best) {
     int side = bucketFor(std::min(static_cast<float>(kMaxSide), exact * kGrowRoom));
     best = &entry(sprite, side);
@@ -140,12 +186,15 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
   }
   SDL_Surface* surface = nullptr;
   if (sprite.svg) {
-    if (prefetch_) surface = prefetch_->take(sprite, side);  // waits when it is still being drawn
+    bool drewHere = true;
+    if (prefetch_) surface = prefetch_->take(sprite, side, drewHere);  // waits when it is still being drawn
     if (!surface) {
       // One side given, the other follows the picture's proportions.
       bool wide = sprite.size.x >= sprite.size.y;
       surface = rasteriseSvg(sprite.path, wide ? side : 0, wide ? 0 : side);
+      drewHere = true;
     }
+    if (drewHere) ++rasterisedInFrame_;
     ++rasterisations_;
   } else {
     surface = loadPictureFile(sprite.path);
@@ -167,9 +216,32 @@ SDL_Texture* TextureCache::upload(const Sprite& sprite, SDL_Surface* surface) {
   return tex;
 }
 
+void TextureCache::prefetch(const std::vector<ScenePicture>& pictures) {
+  for (const ScenePicture& p : pictures) {
+    auto found = entries_.find(p.sprite);
+    if (found != entries_.end()) {
+      auto at = found->second.find(p.side);
+      if (at != found->second.end() && at->second.texture && at->second.path == p.sprite->path) {
+        // Shared with a scene shown before: kept rather than drawn again.
+        at->second.keepUntil = std::max(at->second.keepUntil, frame_ + kPrefetchKeepFrames);
+        continue;
+      }
+    }
+    workers().start(*p.sprite, p.side);
+  }
+}
+
 void TextureCache::prefetchScene(Engine& engine, const std::string& scene, int width, int height) {
-  if (!prefetch_) prefetch_ = std::make_unique<SvgPrefetch>();
-  prefetch_->startSceneFile(engine, scene, width, height);
+  prefetch(picturesOfSceneFile(engine, scene, width, height));
+}
+
+size_t TextureCache::prefetchPending() const { return prefetch_ ? prefetch_->pending() : 0; }
+
+void TextureCache::sceneChanged() {
+  ++scene_;
+  for (auto& [sprite, sizes] : entries_)
+    for (auto& [side, e] : sizes)
+      if (e.texture && e.lastUsed == frame_) e.keepThroughScene = scene_ + 1;
 }
 
 void TextureCache::adoptPrefetched(double budgetSeconds) {
@@ -189,7 +261,9 @@ void TextureCache::adoptPrefetched(double budgetSeconds) {
     ++rasterisations_;
     e.texture = upload(*sprite, surface);
     e.steady = kSteadyFrames;
-    e.keepUntil = frame_ + kPrefetchKeepFrames;
+    // A sharp copy asked for at rest is used at once; a scene's picture waits for it.
+    if (e.requested == 0) e.keepUntil = frame_ + kPrefetchKeepFrames;
+    e.requested = 0;
   }
 }
 
@@ -198,8 +272,11 @@ void TextureCache::endFrame() {
   if (frame_ % 60 != 0) return;
   for (auto& [sprite, sizes] : entries_)
     std::erase_if(sizes, [&](auto& kv) {
-      if (frame_ + 1 - kv.second.lastUsed <= kKeepFrames || frame_ < kv.second.keepUntil) return false;
-      if (kv.second.texture) destroy(kv.second.texture);
+      const Entry& e = kv.second;
+      if (frame_ + 1 - e.lastUsed <= kKeepFrames || frame_ < e.keepUntil || scene_ <= e.keepThroughScene) return false;
+      // A sharp copy still on its worker comes back to this entry.
+      if (!e.texture && e.requested != 0) return false;
+      if (e.texture) destroy(e.texture);
       return true;
     });
   std::erase_if(entries_, [](auto& kv) { return kv.second.empty(); });

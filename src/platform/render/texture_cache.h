@@ -3,15 +3,20 @@
 // drawn at. While its size changes (a scale tween, a particle) the smallest
 // texture at least as large is drawn, and a new one is made a quarter larger
 // than asked (rounded up to a bucket), so a tween rasterises about once; once a
-// sprite has kept one size for a few frames it gets a texture of exactly that
-// size, so still pictures are sharp. A PNG is loaded once. Textures unused for
-// a while are freed.
+// sprite has kept one size for a few frames it gets a texture of that size (a
+// texture within a twenty-fifth of it serves), so still pictures are sharp;
+// that copy is drawn on a worker thread while the one on screen serves. A PNG
+// is loaded once. Textures unused for a while are freed, but those a scene
+// showed last are kept through the next two scenes (the loading screen comes
+// back after the selection and a kitchen), and the pictures of a scene asked
+// for ahead wait a while for it.
 #include <SDL.h>
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace tc {
 
@@ -19,6 +24,7 @@ struct Sprite;
 class Engine;
 class Log;
 class SvgPrefetch;
+struct ScenePicture;
 
 class TextureCache {
  public:
@@ -42,9 +48,17 @@ class TextureCache {
   static int exactSideFor(const Sprite& sprite, float w, float h);
   // Rasterisations started earlier (while the window opened) are taken from here.
   void usePrefetch(std::unique_ptr<SvgPrefetch> prefetch);
-  // Starts rasterising, on worker threads, the pictures the scene of that name
-  // shows when it starts (the scene likely next).
+  // Makes sure the pictures are ready when a scene shows them: the ones it
+  // has are kept, the others rasterised on worker threads.
+  void prefetch(const std::vector<ScenePicture>& pictures);
+  // The same for the pictures the scene of that name shows when it starts
+  // (the scene likely next).
   void prefetchScene(Engine& engine, const std::string& scene, int width, int height);
+  // The engine's scene changed since the last frame: what the scene before
+  // showed last is kept through this scene and the next.
+  void sceneChanged();
+  // Pictures asked for ahead that are not yet uploaded.
+  size_t prefetchPending() const;
   // Uploads what the worker threads have finished, for about budgetSeconds of
   // this frame; the textures wait, kept, for the scene that shows them.
   void adoptPrefetched(double budgetSeconds);
@@ -52,6 +66,8 @@ class TextureCache {
   // A texture without a see-through pixel, which may be drawn without blending.
   bool isOpaque(SDL_Texture* tex) const { return opaque_.count(tex) > 0; }
   int rasterisations() const { return rasterisations_; }
+  // Of those, the ones drawn on the main thread while a frame waited (no prefetch had it).
+  int rasterisedInFrame() const { return rasterisedInFrame_; }
   size_t size() const { return entries_.size(); }
 
  private:
@@ -60,19 +76,28 @@ class TextureCache {
   static constexpr int kSteadyFrames = 3;
   static constexpr int kMaxSteadyFrames = 60;
   static constexpr float kGrowRoom = 1.25f;
-  static constexpr int kMaxShrink = 4;  // a texture serves down to a quarter of its size
+  static constexpr int kMaxShrink = 4;            // a texture serves down to a quarter of its size
+  static constexpr float kRestSlack = 0.04f;      // at rest, a texture this much off its size serves
+  static constexpr unsigned kRestWaitFrames = 4;  // a sharp copy not back from its worker by then is waited for
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::string path;  // guards against a freed sprite's address being reused
     unsigned lastUsed = 0;
-    int steady = 0;          // consecutive frames this exact size was asked for
-    unsigned keepUntil = 0;  // a prefetched texture not yet shown is kept until this frame
+    int steady = 0;             // consecutive frames this exact size was asked for
+    unsigned keepUntil = 0;     // a prefetched texture not yet shown is kept until this frame
+    int keepThroughScene = -1;  // kept while the scene count is at most this
+    unsigned requested = 0;     // frame + 1 its sharp copy was asked of a worker
   };
   // Keyed by the longest side; an entry without a texture counts how steadily that size is asked for.
   Entry& entry(const Sprite& sprite, int side);
   SDL_Texture* load(const Sprite& sprite, int side);
   void destroy(SDL_Texture* tex);
   SDL_Texture* upload(const Sprite& sprite, SDL_Surface* surface);
+  // A texture within kRestSlack of the side, the nearest; null when none is.
+  Entry* nearSide(const Sprite& sprite, int side);
+  // A texture to draw a sprite on the move at that side; null when none is fit.
+  Entry* onTheMove(const Sprite& sprite, int side);
+  SvgPrefetch& workers();
 
   SDL_Renderer* renderer_;
   Log* log_;
@@ -87,8 +112,10 @@ class TextureCache {
   std::unordered_map<const Sprite*, Motion> motion_;
   std::unordered_map<const Sprite*, std::unordered_map<int, Entry>> entries_;
   unsigned frame_ = 0;
+  int scene_ = 0;  // scene changes seen
   unsigned generation_ = 0;
   int rasterisations_ = 0;
+  int rasterisedInFrame_ = 0;
 };
 
 }  // namespace tc

@@ -18,7 +18,9 @@ struct WindowConfig {
   std::optional<double> quitAfter;
   // One line per frame: start (s since the window opened), interval since the
   // previous frame's start, work (events, tick, draw, present) in ms, whether it
-  // presented, and the scene. For bench/scene-change.
+  // presented, the scene, then the work's parts in ms (engine tick, working
+  // out the picture, drawing it, presenting it) and the pictures the frame
+  // rasterised itself. For bench/scene-change and bench/idle-cpu.
   std::string frameLog;
 };
 

@@ -67,6 +67,11 @@ class WindowApp {
   int status_ = 0;
   std::ofstream frameLog_;
   double opened_ = 0, lastStart_ = -1;  // for the frame log
+  // The parts of the last frame's work, in seconds, and the pictures it rasterised itself.
+  struct Parts {
+    double tick = 0, prepare = 0, draw = 0, present = 0;
+    int rasterised = 0;
+  } parts_;
   bool mustPresent_ = true;  // the window's content is lost (shown, uncovered, resized): draw whatever changed
 };
 
@@ -191,14 +196,19 @@ bool WindowApp::frame(double dt) {
   screen().width = std::max(w, 1);
   screen().height = std::max(h, 1);
   followSleepSetting();
+  double t0 = seconds();
+  int rasterised = renderer_->textures().rasterisedInFrame();
   engine_.tick(dt);
   gameTime_ += dt;
+  double t1 = seconds();
   // A still screen is not drawn again: the last picture stays up and the
   // frame costs next to nothing.
   bool changed = renderer_->prepare(engine_, screen().width, screen().height);
   bool shotDue = config_.screenshotAt && !shotTaken_ && gameTime_ >= *config_.screenshotAt;
   bool presented = changed || shotDue || mustPresent_;
+  double t2 = seconds();
   if (presented) renderer_->submit();
+  double t3 = seconds();
   if (shotDue) {
     shotTaken_ = true;
     std::string error;
@@ -209,6 +219,7 @@ bool WindowApp::frame(double dt) {
     }
   }
   if (presented) SDL_RenderPresent(sdl_);
+  parts_ = {t1 - t0, t2 - t1, t3 - t2, seconds() - t3, renderer_->textures().rasterisedInFrame() - rasterised};
   mustPresent_ = false;
   bool shotDone = !config_.screenshotAt || shotTaken_;
   if (config_.quitAfter && gameTime_ >= *config_.quitAfter && shotDone) running_ = false;
@@ -245,7 +256,10 @@ bool WindowApp::step() {
     char line[160];
     std::snprintf(line, sizeof line, "%.6f %.3f %.3f %d ", start - opened_,
                   lastStart_ < 0 ? 0.0 : (start - lastStart_) * 1000, (end - start) * 1000, presented ? 1 : 0);
-    frameLog_ << line << engine_.sceneName() << '\n';
+    char tail[160];
+    std::snprintf(tail, sizeof tail, " %.3f %.3f %.3f %.3f %d", parts_.tick * 1000, parts_.prepare * 1000,
+                  parts_.draw * 1000, parts_.present * 1000, parts_.rasterised);
+    frameLog_ << line << engine_.sceneName() << tail << '\n';
     lastStart_ = start;
   }
   // The sound device opens after the first frame is up, so the window shows

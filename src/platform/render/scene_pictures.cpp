@@ -1,0 +1,176 @@
+#include "platform/render/scene_pictures.h"
+
+#include <algorithm>
+
+#include "platform/assets.h"
+#include "platform/camera.h"
+#include "platform/draw_order.h"
+#include "platform/engine.h"
+#include "platform/render/quad.h"
+#include "platform/render/texture_cache.h"
+#include "platform/render/view.h"
+#include "platform/scene_loader.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui.h"
+
+namespace tc {
+
+namespace {
+
+// What an image with preserveAspect draws of its box: the sprite fitted inside.
+Vec2 fitted(const Sprite& s, Vec2 box) {
+  if (s.size.x <= 0 || s.size.y <= 0) return box;
+  float k = std::min(box.x / s.size.x, box.y / s.size.y);
+  return {s.size.x * k, s.size.y * k};
+}
+
+void add(std::vector<ScenePicture>& out, const Sprite* s, const Affine& toPixel, Vec2 size) {
+  if (!s || !s->svg || size.x <= 0 || size.y <= 0) return;
+  Vec2 px = pixelSizeOf(toPixel, {-size.x * 0.5f, -size.y * 0.5f, size.x * 0.5f, size.y * 0.5f});
+  if (px.x < 1 || px.y < 1) return;
+  out.push_back({s, TextureCache::exactSideFor(*s, px.x, px.y)});
+}
+
+using json = nlohmann::ordered_json;
+
+// Walks a scene's data as the loader builds it, working out where each active
+// object sits (pos, rot, scale; a root canvas maps canvas units to world units)
+// and what size its image or sprite is drawn at.
+class SceneWalk {
+ public:
+  SceneWalk(Engine& engine, SceneLoader& loader, std::vector<ScenePicture>& out)
+      : engine_(engine), loader_(loader), out_(out) {}
+
+  void run(const json& data, int width, int height) {
+    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) return;
+    const json& objects = data["objects"];
+    // The camera first: what it sees decides every size.
+    float ortho = 5;  // a camera's default
+    Vec2 at{0, 0};
+    for (const json& raw : objects) {
+      json owned;
+      const json& o = expanded(raw, owned);
+      if (o.contains("Camera") && o["Camera"].is_object()) {
+        ortho = o["Camera"].value("orthographicSize", ortho);
+        at = vec(o, "pos", {0, 0});
+        break;
+      }
+    }
+    float fit = std::min(width / kReferenceWidth, height / kReferenceHeight);
+    float ppu = fit * kReferenceHeight / (2 * ortho);
+    toPixel_ = {ppu, 0, 0, -ppu, width * 0.5f - at.x * ppu, height * 0.5f + at.y * ppu};
+    for (const json& raw : objects) walk(raw, Affine{}, false);
+  }
+
+ private:
+  // The object with its template applied; an object without one is used as
+  // it stands (copying every subtree at every level would cost milliseconds).
+  const json& expanded(const json& raw, json& owned) {
+    if (!raw.is_object() || !raw.contains("use")) return raw;
+    try {
+      owned = loader_.expand(raw, "prefetch");
+    } catch (const std::exception&) {
+      owned = json::object();  // the real load reports it
+    }
+    return owned;
+  }
+  static Vec2 vec(const json& o, const char* key, Vec2 fallback) {
+    if (!o.contains(key)) return fallback;
+    const json& v = o[key];
+    if (v.is_number()) return {v.get<float>(), v.get<float>()};
+    if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
+      return {v[0].get<float>(), v[1].get<float>()};
+    return fallback;
+  }
+  const Sprite* sprite(const json& fields) {
+    if (!fields.is_object() || !fields.contains("sprite") || !fields["sprite"].is_string()) return nullptr;
+    try {
+      return engine_.assets().sprite(fields["sprite"].get<std::string>());
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }
+  void walk(const json& raw, const Affine& parent, bool inCanvas) {
+    json owned;
+    const json& o = expanded(raw, owned);
+    if (!o.is_object() || !o.value("active", true)) return;
+    float rot = 0;
+    if (o.contains("rot") && o["rot"].is_number()) rot = o["rot"].get<float>();
+    if (o.contains("rot") && o["rot"].is_array() && o["rot"].size() == 3 && o["rot"][2].is_number())
+      rot = o["rot"][2].get<float>();
+    Affine local = Affine::trs(vec(o, "pos", {0, 0}), rot, vec(o, "scale", {1, 1}));
+    Vec2 size = vec(o, "size", {100, 100});
+    bool canvas = o.contains("Canvas");
+    if (canvas && !inCanvas) {
+      float k = 1.0f / kCanvasUnitsPerWorldUnit;  // as Canvas::awake lays out a root canvas
+      local = Affine::trs({0, 0}, 0, {k, k});
+      size = {kReferenceWidth, kReferenceHeight};
+    }
+    Affine world = parent * local;
+    auto each = [&](const char* type, auto&& fn) {
+      if (!o.contains(type)) return;
+      const json& v = o[type];
+      if (v.is_array())
+        for (const json& f : v) fn(f);
+      else
+        fn(v);
+    };
+    each("Image", [&](const json& f) {
+      const Sprite* s = sprite(f);
+      if (!s || f.value("enabled", true) == false) return;
+      Vec2 drawn = f.value("nativeSize", false) ? s->size : size;
+      if (f.value("preserveAspect", false)) drawn = fitted(*s, drawn);
+      add(out_, s, toPixel_ * world, drawn);
+    });
+    each("SpriteRenderer", [&](const json& f) {
+      const Sprite* s = sprite(f);
+      if (!s || f.value("enabled", true) == false) return;
+      Vec2 drawn = vec(f, "size", {0, 0});
+      if (drawn.x == 0 && drawn.y == 0) drawn = s->size;
+      add(out_, s, toPixel_ * world, drawn * (1.0f / kCanvasUnitsPerWorldUnit));
+    });
+    if (o.contains("children") && o["children"].is_array())
+      for (const json& ch : o["children"]) walk(ch, world, inCanvas || canvas);
+  }
+
+  Engine& engine_;
+  SceneLoader& loader_;
+  std::vector<ScenePicture>& out_;
+  Affine toPixel_;
+};
+
+}  // namespace
+
+std::vector<ScenePicture> picturesOfScene(Engine& engine, int width, int height) {
+  // The sizes worked out as the renderer does for sprites and images at rest.
+  std::vector<ScenePicture> out;
+  View view = viewFor(engine.mainCamera(), width, height);
+  for (const Drawable& d : collectDrawables(engine)) {
+    Affine m = view.worldToPixel * d.component->object().worldMatrix();
+    if (d.kind == DrawKind::Sprite) {
+      auto* s = static_cast<SpriteRenderer*>(d.component);
+      add(out, s->sprite, m, s->effectiveSize() * (1.0f / kCanvasUnitsPerWorldUnit));
+    } else if (d.kind == DrawKind::Image) {
+      auto* img = static_cast<Image*>(d.component);
+      Vec2 size = img->object().size();
+      if (img->preserveAspect && img->sprite) size = fitted(*img->sprite, size);
+      add(out, img->sprite, m, size);
+    }
+  }
+  return out;
+}
+
+std::vector<ScenePicture> picturesOfSceneFile(Engine& engine, const std::string& scene, int width, int height) {
+  std::vector<ScenePicture> out;
+  try {
+    const json& data = engine.assets().sceneData(scene);
+    SceneLoader loader(engine, engine.assets().scenePath(scene));
+    if (data.is_object() && data.contains("templates")) loader.useTemplates(data["templates"]);
+    SceneWalk(engine, loader, out).run(data, width, height);
+  } catch (const std::exception&) {
+    // A scene that cannot be read says so when it loads; a hint just does nothing.
+  }
+  return out;
+}
+
+}  // namespace tc
