@@ -33,6 +33,8 @@ std::string usage() {
          "  --quit-after S         quit after S seconds\n"
          "  --frame-log FILE       in a window: write one line per frame (start, interval, work, presented,\n"
          "                         scene, then tick, prepare, draw and present ms, pictures rasterised)\n"
+         "  --draw-record DIR      in a window: write every frame's draw calls and textures to DIR\n"
+         "                         (for bench/idle-cpu's floor)\n"
          "  --seed N               seed for the game's randomness (default 1)\n"
          "  --verbose              echo the debug log to standard error\n"
          "  --ads-profile FILE     how the ad network, consent and analytics services behave\n"
@@ -87,6 +89,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.trace)) return false;
     } else if (a == "--frame-log") {
       if (!value(o.frameLog)) return false;
+    } else if (a == "--draw-record") {
+      if (!value(o.drawRecord)) return false;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--assets") {

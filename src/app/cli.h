@@ -11,7 +11,8 @@ struct Options {
   bool headless = false;
   std::string script;
   std::string trace;
-  std::string frameLog;  // window only: one line per frame, for the benchmarks
+  std::string frameLog;    // window only: one line per frame, for the benchmarks
+  std::string drawRecord;  // window only: every frame's draw calls, for a benchmark's floor
   std::string dataDir;
   std::string assetsDir;
   std::string scene;

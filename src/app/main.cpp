@@ -137,6 +137,6 @@ int main(int argc, char** argv) {
 
   if (opt.headless) return runHeadless(engine, opt);
   tc::WindowConfig wc{opt.windowWidth,    opt.windowHeight, opt.fullscreen, opt.screenshotAt,
-                      opt.screenshotFile, opt.quitAfter,    opt.frameLog};
+                      opt.screenshotFile, opt.quitAfter,    opt.frameLog,   opt.drawRecord};
   return tc::runWindow(engine, wc);
 }

@@ -1,5 +1,7 @@
 #include "platform/render/quad.h"
 
+#include "platform/render/draw_record.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -55,7 +57,7 @@ void DrawList::geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int
   indices_.insert(indices_.end(), idx, idx + ni);
 }
 
-void DrawList::submit(SDL_Renderer* r) const {
+void DrawList::submit(SDL_Renderer* r, DrawRecorder* recorder) const {
   // What a full-screen opaque picture covers is not drawn: on a software
   // rasteriser every pixel drawn costs, and backgrounds fill the screen.
   size_t first = commands_.size();
@@ -66,6 +68,7 @@ void DrawList::submit(SDL_Renderer* r) const {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, background_.r, background_.g, background_.b, 255);
     SDL_RenderClear(r);
+    if (recorder) recorder->clear(background_);
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   for (size_t i = first; i < commands_.size(); ++i) {
@@ -77,6 +80,9 @@ void DrawList::submit(SDL_Renderer* r) const {
       }
       SDL_RenderGeometry(r, c.tex, vertices_.data() + c.firstVertex, static_cast<int>(c.vertices),
                          indices_.data() + c.firstIndex, static_cast<int>(c.indices));
+      if (recorder)
+        recorder->geometry(c.tex, vertices_.data() + c.firstVertex, static_cast<int>(c.vertices),
+                           indices_.data() + c.firstIndex, static_cast<int>(c.indices));
       continue;
     }
     SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
@@ -84,6 +90,7 @@ void DrawList::submit(SDL_Renderer* r) const {
     SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(c.tex, c.oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopyExF(r, c.tex, nullptr, &c.dst, c.angle, nullptr, c.flip);
+    if (recorder) recorder->copy(c.tex, c.dst, c.angle, c.flip, c.color, !c.opaque, c.oneToOne);
   }
 }
 

@@ -11,6 +11,8 @@
 
 namespace tc {
 
+class DrawRecorder;
+
 // Local units, y up. x0 > x1 mirrors the picture.
 struct LocalRect {
   float x0, y0, x1, y1;
@@ -31,7 +33,8 @@ class DrawList {
   void clear(SDL_Color background, int width, int height);
   // Issues the calls: clear to the background, then every command; from the
   // last opaque picture that covers the whole target on, when there is one.
-  void submit(SDL_Renderer* r) const;
+  // The recorder, when given, writes each call down.
+  void submit(SDL_Renderer* r, DrawRecorder* recorder = nullptr) const;
   bool operator==(const DrawList& o) const;
   size_t size() const { return commands_.size(); }
 

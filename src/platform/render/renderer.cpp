@@ -9,6 +9,7 @@
 #include "platform/draw_order.h"
 #include "platform/engine.h"
 #include "platform/particles.h"
+#include "platform/render/draw_record.h"
 #include "platform/render/quad.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
@@ -23,8 +24,15 @@ void Renderer::draw(Engine& engine, int width, int height) {
   submit();
 }
 
+void Renderer::record(DrawRecorder* recorder) {
+  recorder_ = recorder;
+  textures_.record(recorder);
+  texts_.record(recorder);
+}
+
 void Renderer::submit() {
-  frame_.submit(renderer_);
+  if (recorder_) recorder_->frame(true);
+  frame_.submit(renderer_, recorder_);
   std::swap(shown_, frame_);
   shownWidth_ = width_;
   shownHeight_ = height_;

@@ -21,6 +21,7 @@ class SpriteRenderer;
 class Image;
 class Text;
 class ParticleEffect;
+class DrawRecorder;
 
 class Renderer {
  public:
@@ -38,6 +39,8 @@ class Renderer {
   bool prepare(Engine& engine, int width, int height);
   void submit();
   TextureCache& textures() { return textures_; }
+  // Writes down every frame submitted and every texture made from now on.
+  void record(DrawRecorder* recorder);
 
  private:
   Affine localToPixel(const SceneObject& o) const;
@@ -48,6 +51,7 @@ class Renderer {
   void drawAdOverlay(int width, int height);
 
   SDL_Renderer* renderer_;
+  DrawRecorder* recorder_ = nullptr;
   DrawList frame_, shown_;
   int shownWidth_ = -1, shownHeight_ = -1, width_ = 0, height_ = 0;
   unsigned shownTextures_ = 0;  // texture generations when shown_ was submitted

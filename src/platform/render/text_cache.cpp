@@ -1,5 +1,7 @@
 #include "platform/render/text_cache.h"
 
+#include "platform/render/draw_record.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -103,6 +105,7 @@ TextTexture TextCache::get(const std::string& text, const TextLook& look) {
   if (SDL_Surface* s = render(text, look)) {
     e.tex.texture = SDL_CreateTextureFromSurface(renderer_, s);
     ++generation_;
+    if (recorder_) recorder_->texture(e.tex.texture, s);
     e.tex.w = s->w;
     e.tex.h = s->h;
     SDL_FreeSurface(s);

@@ -12,6 +12,7 @@
 namespace tc {
 
 class Log;
+class DrawRecorder;
 
 struct TextLook {
   int pixelSize = 48;
@@ -35,6 +36,8 @@ class TextCache {
   // Null texture when there is no font or nothing to draw.
   TextTexture get(const std::string& text, const TextLook& look);
   void endFrame();
+  // Every texture made from now on is written down there too.
+  void record(DrawRecorder* recorder) { recorder_ = recorder; }
   // Counts the textures made: a new one may take a freed one's address.
   unsigned generation() const { return generation_; }
   // Outline thickness in pixels for a pixel size.
@@ -53,6 +56,7 @@ class TextCache {
 
   SDL_Renderer* renderer_;
   Log* log_;
+  DrawRecorder* recorder_ = nullptr;
   std::string fontFile_;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, Entry> entries_;

@@ -9,6 +9,7 @@
 #include "platform/build_target.h"
 #include "platform/log.h"
 #include "platform/picture_codec.h"
+#include "platform/render/draw_record.h"
 #include "platform/render/scene_pictures.h"
 #include "platform/render/svg_prefetch.h"
 #include "platform/render/svg_raster.h"
@@ -178,6 +179,7 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
     // A picture made at run time (a download): its pixels are the sprite's own.
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, sprite.surface.get());
     ++generation_;
+    if (recorder_) recorder_->texture(tex, sprite.surface.get());
     if (tex)
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     else
@@ -206,6 +208,7 @@ SDL_Texture* TextureCache::upload(const Sprite& sprite, SDL_Surface* surface) {
   SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   ++generation_;
   if (tex && surface && isOpaqueSurface(surface)) opaque_.insert(tex);
+  if (recorder_) recorder_->texture(tex, surface);
   if (surface) SDL_FreeSurface(surface);
   if (!tex) {
     failed_[sprite.path] = true;

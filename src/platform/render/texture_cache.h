@@ -24,6 +24,7 @@ struct Sprite;
 class Engine;
 class Log;
 class SvgPrefetch;
+class DrawRecorder;
 struct ScenePicture;
 
 class TextureCache {
@@ -38,6 +39,8 @@ class TextureCache {
 
   // A texture to draw the sprite at about w x h pixels; null when the file cannot be read.
   SDL_Texture* get(const Sprite& sprite, float w, float h);
+  // Every texture made from now on is written down there too.
+  void record(DrawRecorder* recorder) { recorder_ = recorder; }
   // Call once per frame: frees textures left unused for kKeepFrames frames.
   void endFrame();
   // Counts the textures made: a new one may take a freed one's address.
@@ -101,6 +104,7 @@ class TextureCache {
 
   SDL_Renderer* renderer_;
   Log* log_;
+  DrawRecorder* recorder_ = nullptr;
   std::unique_ptr<SvgPrefetch> prefetch_;
   std::unordered_map<std::string, bool> failed_;
   std::unordered_set<SDL_Texture*> opaque_;

@@ -22,6 +22,9 @@ struct WindowConfig {
   // out the picture, drawing it, presenting it) and the pictures the frame
   // rasterised itself. For bench/scene-change and bench/idle-cpu.
   std::string frameLog;
+  // Every frame's draw calls and their textures, for bench/idle-cpu's floor
+  // (render/draw_record.h).
+  std::string drawRecord;
 };
 
 // Opens the window and runs the game until it is closed; returns the exit status.

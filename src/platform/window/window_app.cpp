@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/render/capture.h"
+#include "platform/render/draw_record.h"
 #include "platform/render/driver_pin.h"
 #include "platform/render/renderer.h"
 #include "platform/render/svg_prefetch.h"
@@ -55,6 +56,7 @@ class WindowApp {
   const WindowConfig& config_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<DrawRecorder> recorder_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PointerFeed> pointer_;
   std::unique_ptr<FramePacer> pacer_;
@@ -115,6 +117,11 @@ bool WindowApp::open(std::string& error) {
   pacer_ = std::make_unique<FramePacer>((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0, refresh, kBrowser);
   renderer_ = std::make_unique<Renderer>(sdl_, &engine_.log());
   renderer_->textures().usePrefetch(std::move(prefetch));
+  if (!config_.drawRecord.empty()) {
+    recorder_ = DrawRecorder::open(config_.drawRecord, error);
+    if (!recorder_) return false;
+    renderer_->record(recorder_.get());
+  }
   pointer_ = std::make_unique<PointerFeed>(window_);
   engine_.app().setOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   return true;
@@ -207,7 +214,10 @@ bool WindowApp::frame(double dt) {
   bool shotDue = config_.screenshotAt && !shotTaken_ && gameTime_ >= *config_.screenshotAt;
   bool presented = changed || shotDue || mustPresent_;
   double t2 = seconds();
-  if (presented) renderer_->submit();
+  if (presented)
+    renderer_->submit();
+  else if (recorder_)
+    recorder_->frame(false);
   double t3 = seconds();
   if (shotDue) {
     shotTaken_ = true;
