@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "overlap_floor.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -66,71 +67,15 @@ struct World {
 
 // The floor: the same boxes as plain data.
 struct Floor {
-  struct Box {
-    float x, y;
-    int body;  // -1: none
-  };
-  std::vector<Box> boxes;
+  std::vector<bench::FloorBox> boxes;
   explicit Floor(const Layout& l) {
     int b = 0;
-    for (const auto& it : l.items)
-      if (it.box) boxes.push_back({it.pos.x, it.pos.y, it.body ? b++ : -1});
-  }
-  // One step: corners, grid, pairs, the separating-axis test; the number of overlapping pairs.
-  size_t step() const {
-    struct Live {
-      tc::Vec2 c[4], lo, hi;
-      int body;
-    };
-    std::vector<Live> live;
-    live.reserve(boxes.size());
     float h = kBoxSide * 0.5f;
-    for (const Box& b : boxes) {
-      Live x;
-      x.c[0] = {b.x - h, b.y - h}, x.c[1] = {b.x + h, b.y - h}, x.c[2] = {b.x + h, b.y + h},
-      x.c[3] = {b.x - h, b.y + h};
-      x.lo = x.c[0], x.hi = x.c[2], x.body = b.body;
-      live.push_back(x);
-    }
-    std::vector<std::pair<uint64_t, uint32_t>> cells;
-    cells.reserve(live.size() * 4);
-    auto key = [](long x, long y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); };
-    for (uint32_t i = 0; i < live.size(); ++i)
-      for (long x = long(std::floor(live[i].lo.x / kBoxSide)); x <= long(std::floor(live[i].hi.x / kBoxSide)); ++x)
-        for (long y = long(std::floor(live[i].lo.y / kBoxSide)); y <= long(std::floor(live[i].hi.y / kBoxSide)); ++y)
-          cells.push_back({key(x, y), i});
-    std::sort(cells.begin(), cells.end());
-    auto separated = [](const tc::Vec2* a, const tc::Vec2* b) {
-      for (int i = 0; i < 4; ++i) {
-        tc::Vec2 e = a[(i + 1) % 4] - a[i], n{-e.y, e.x};
-        float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
-        for (int k = 0; k < 4; ++k) {
-          float pa = a[k].x * n.x + a[k].y * n.y, pb = b[k].x * n.x + b[k].y * n.y;
-          amin = std::min(amin, pa), amax = std::max(amax, pa), bmin = std::min(bmin, pb), bmax = std::max(bmax, pb);
-        }
-        if (amax < bmin || bmax < amin) return true;
-      }
-      return false;
-    };
-    size_t hits = 0;
-    for (size_t g = 0; g < cells.size();) {
-      size_t end = g;
-      while (end < cells.size() && cells[end].first == cells[g].first) ++end;
-      for (size_t a = g; a < end; ++a)
-        for (size_t b = a + 1; b < end; ++b) {
-          const Live& A = live[cells[a].second];
-          const Live& B = live[cells[b].second];
-          if (key(long(std::floor(std::max(A.lo.x, B.lo.x) / kBoxSide)),
-                  long(std::floor(std::max(A.lo.y, B.lo.y) / kBoxSide))) != cells[g].first)
-            continue;
-          if (A.body < 0 && B.body < 0) continue;
-          if (A.hi.x < B.lo.x || B.hi.x < A.lo.x || A.hi.y < B.lo.y || B.hi.y < A.lo.y) continue;
-          if (!separated(A.c, B.c) && !separated(B.c, A.c)) ++hits;
-        }
-      g = end;
-    }
-    return hits;
+    for (const auto& it : l.items)
+      if (it.box) boxes.push_back({it.pos, {h, 0}, {0, h}, it.body ? b++ : -1});
   }
+  // One step; the number of overlapping pairs.
+  size_t step() const { return bench::overlapStep(boxes, kBoxSide); }
 };
 
 double seconds(std::chrono::steady_clock::time_point since) {

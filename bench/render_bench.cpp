@@ -3,6 +3,12 @@
 // textures (the 300 sprites and the live particles) at the same places with
 // SDL_RenderCopyEx. The engine frame's "x_floor" counter is its time over the
 // floor's, measured interleaved (budget: at most 2).
+//
+// The first appearance: the same frame when none of its pictures has been
+// drawn yet (a fresh renderer; what a scene change costs without a prefetch),
+// against a floor doing the least a program must to show it: each picture
+// rasterised once with SDL_image (IMG_LoadSizedSVG_RW) at the largest size the
+// frame draws it, uploaded, and the frame drawn from those.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -67,6 +73,8 @@ json kitchenScene() {
 
 // What the floor draws: the same quads, worked out once, plain SDL in the loop.
 struct FloorItem {
+  const tc::Sprite* sprite;
+  int rasterWidth;  // the texture's width: the drawn one, or a particle effect's largest
   SDL_Texture* texture;
   SDL_FRect dst;
   double angle;
@@ -98,6 +106,7 @@ struct Kitchen {
   }
   ~Kitchen() {
     for (auto& [key, t] : floorTextures) SDL_DestroyTexture(t);
+    for (auto& [key, t] : firstTextures) SDL_DestroyTexture(t);
   }
   int particles() const {
     int n = 0;
@@ -114,49 +123,76 @@ struct Kitchen {
     renderer->draw(*engine, kW, kH);
     finish();
   }
+  // A renderer that has drawn nothing yet, as after a scene change.
+  void freshEngineRenderer() { renderer = std::make_unique<tc::Renderer>(target->renderer(), &engine->log()); }
+  // The floor's pictures rasterised and uploaded afresh, each once at its largest.
+  void floorFirstFrame() {
+    for (auto& [key, t] : firstTextures) SDL_DestroyTexture(t);
+    firstTextures.clear();
+    std::map<const tc::Sprite*, int> largest;
+    for (const FloorItem& it : floor) largest[it.sprite] = std::max(largest[it.sprite], it.rasterWidth);
+    for (auto [sprite, w] : largest) firstTextures[sprite] = load(*sprite, w);
+    drawFloor([&](const FloorItem& it) { return firstTextures[it.sprite]; });
+  }
   void floorFrame() {
+    drawFloor([](const FloorItem& it) { return it.texture; });
+  }
+  std::map<const tc::Sprite*, SDL_Texture*> firstTextures;
+  template <class Texture>
+  void drawFloor(Texture texture) {
     SDL_Renderer* r = target->renderer();
     SDL_SetRenderDrawColor(r, 250, 237, 214, 255);
     SDL_RenderClear(r);
     for (const FloorItem& it : floor) {
-      SDL_SetTextureColorMod(it.texture, it.color.r, it.color.g, it.color.b);
-      SDL_SetTextureAlphaMod(it.texture, it.color.a);
-      SDL_RenderCopyExF(r, it.texture, nullptr, &it.dst, it.angle, nullptr, SDL_FLIP_NONE);
+      SDL_Texture* t = texture(it);
+      SDL_SetTextureColorMod(t, it.color.r, it.color.g, it.color.b);
+      SDL_SetTextureAlphaMod(t, it.color.a);
+      SDL_RenderCopyExF(r, t, nullptr, &it.dst, it.angle, nullptr, SDL_FLIP_NONE);
     }
     finish();
   }
 
  private:
-  SDL_Texture* rasterise(const tc::Sprite& s, int w) {
-    SDL_Texture*& t = floorTextures[{&s, w}];
-    if (t) return t;
+  SDL_Texture* load(const tc::Sprite& s, int w) {
     SDL_RWops* rw = SDL_RWFromFile(s.path.c_str(), "rb");
     SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, 0) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!surf) return nullptr;
-    t = SDL_CreateTextureFromSurface(target->renderer(), surf);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(target->renderer(), surf);
     SDL_FreeSurface(surf);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
   }
-  void add(const tc::Sprite& s, const tc::View& view, tc::Vec2 world, float w, float h, float rotDeg, tc::Color c) {
-    SDL_Texture* t = rasterise(s, static_cast<int>(std::ceil(w)));
+  SDL_Texture* rasterise(const tc::Sprite& s, int w) {
+    SDL_Texture*& t = floorTextures[{&s, w}];
+    if (!t) t = load(s, w);
+    return t;
+  }
+  void add(const tc::Sprite& s, const tc::View& view, tc::Vec2 world, float w, float h, float rotDeg, tc::Color c,
+           int rasterWidth) {
+    SDL_Texture* t = rasterise(s, rasterWidth);
     tc::Vec2 p = view.worldToPixel.apply(world);
     auto b = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
-    floor.push_back({t, {p.x - w / 2, p.y - h / 2, w, h}, -rotDeg, {b(c.r), b(c.g), b(c.b), b(c.a)}});
+    floor.push_back({&s, rasterWidth, t, {p.x - w / 2, p.y - h / 2, w, h}, -rotDeg, {b(c.r), b(c.g), b(c.b), b(c.a)}});
   }
   void buildFloor() {
     tc::View view = tc::viewFor(engine->mainCamera(), kW, kH);
     for (auto* s : engine->findObjectsOfType<tc::SpriteRenderer>()) {
       tc::SceneObject& o = s->object();
       float k = o.localScale().x * view.pixelsPerWorldUnit / tc::kCanvasUnitsPerWorldUnit;
-      add(*s->sprite, view, o.position().xy(), s->sprite->size.x * k, s->sprite->size.y * k, o.rotationZ(), s->color);
+      float w = s->sprite->size.x * k;
+      add(*s->sprite, view, o.position().xy(), w, s->sprite->size.y * k, o.rotationZ(), s->color,
+          static_cast<int>(std::ceil(w)));
     }
+    // Particles as the engine draws them: one texture per sprite, rasterised
+    // at the largest size the effect's particles reach.
     for (auto* e : engine->findObjectsOfType<tc::ParticleEffect>())
       for (const tc::Particle& q : e->particles()) {
         const tc::Sprite& s = *e->sprites[static_cast<size_t>(q.sprite) % e->sprites.size()];
         float k = q.size * view.pixelsPerWorldUnit / std::max(s.size.x, s.size.y);
-        add(s, view, q.pos, s.size.x * k, s.size.y * k, q.rot, q.color);
+        float largest = e->largestSize() * view.pixelsPerWorldUnit / std::max(s.size.x, s.size.y);
+        add(s, view, q.pos, s.size.x * k, s.size.y * k, q.rot, q.color,
+            static_cast<int>(std::ceil(s.size.x * largest)));
       }
   }
 };
@@ -204,8 +240,33 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["x_floor"] = floorTotal > 0 ? engineTotal / floorTotal : 0;
 }
 
+void BM_EngineFirstAppearance(benchmark::State& state) {
+  Kitchen& k = kitchen();
+  if (!k.target) return state.SkipWithError(k.error.c_str());
+  double engineTotal = 0, floorTotal = 0;
+  int made = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    k.freshEngineRenderer();
+    state.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    k.engineFrame();
+    engineTotal += seconds(t0);
+    state.PauseTiming();
+    made = k.renderer->textures().rasterisations();
+    auto t1 = std::chrono::steady_clock::now();
+    k.floorFirstFrame();
+    floorTotal += seconds(t1);
+    state.ResumeTiming();
+  }
+  state.counters["rasterised"] = made;
+  state.counters["floor_rasterised"] = static_cast<double>(k.firstTextures.size());
+  state.counters["x_floor"] = floorTotal > 0 ? engineTotal / floorTotal : 0;
+}
+
 // Wall time: the renderer's threads draw, so CPU time of this one says little.
 BENCHMARK(BM_FloorPlainSdlFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_EngineFirstAppearance)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
