@@ -4,8 +4,13 @@
 // tweens and objects after the laps, and the resident memory. A lap must cost
 // what the first did and memory must stay flat.
 //
-//   cake_laps ASSETS_DIR SCRIPT [LAPS [SCENE]]    (bench/cake-laps builds and runs it)
+//   cake_laps ASSETS_DIR SCRIPT [LAPS [SCENE [ADS_PROFILE]]]   (bench/cake-laps builds and runs it)
 // Any kitchen's script can be played so: SCENE is the scene it starts in.
+// Without ADS_PROFILE the laps start at SCENE and no ad service is made (as a
+// script test started there). With it, the run starts as a player's does, at
+// the first scene, whose persistent ad services (facade, controller, app-open,
+// consent) then run on that profile under every lap.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -37,12 +42,14 @@ double rssMb() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: cake_laps ASSETS_DIR SCRIPT [LAPS [SCENE]]\n");
+    std::fprintf(stderr, "usage: cake_laps ASSETS_DIR SCRIPT [LAPS [SCENE [ADS_PROFILE]]]\n");
     return 2;
   }
   std::string assets = argv[1], scriptFile = argv[2];
   int laps = argc > 3 ? std::stoi(argv[3]) : 1000;
   std::string scene = argc > 4 ? argv[4] : "CakeScene";
+  bool throughAds = argc > 5;
+  std::string profile = throughAds ? argv[5] : assets + "/config/ads_profiles/quiet.json";
   std::ifstream in(scriptFile);
   if (!in) {
     std::fprintf(stderr, "cake_laps: cannot read %s\n", scriptFile.c_str());
@@ -54,14 +61,27 @@ int main(int argc, char** argv) {
 
   tc::registerAllTypes();
   tc::Engine engine(tc::EngineConfig{assets, "", true, 1});
-  tc::AdServices ads({tc::AdProfile::load(assets + "/config/ads_profiles/quiet.json"), "", 1, true});
+  tc::AdProfile adProfile;
+  try {
+    adProfile = tc::AdProfile::load(profile);
+  } catch (const tc::ProfileError& e) {
+    std::fprintf(stderr, "cake_laps: %s\n", e.what());
+    return 2;
+  }
+  tc::AdServices ads({std::move(adProfile), "", 1, true});
   engine.setSceneList(engine.assets().sceneList());
   tc::ScriptRunner runner(engine, scriptFile);
+  if (throughAds) {
+    // The splash makes the services and starts them (network, consent, banners).
+    engine.loadSceneNow(engine.sceneList().front());
+    for (int i = 0; i < 6 * 60; ++i) engine.tick(1.0 / 60);
+  }
 
   std::vector<double> seconds;
-  double rssAfterFirst = 0;
+  double rssAfterFirst = 0, gameSeconds = 0;
   for (int lap = 0; lap < laps; ++lap) {
     auto t0 = std::chrono::steady_clock::now();
+    double game0 = engine.time().unscaledTime;
     engine.loadSceneNow(scene);
     runner.forgetSeen();
     if (runner.run(commands) != 0) {
@@ -69,6 +89,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    gameSeconds = engine.time().unscaledTime - game0;
     if (lap == 0) rssAfterFirst = rssMb();
   }
   double slowestLate = 0;
@@ -78,5 +99,11 @@ int main(int argc, char** argv) {
               seconds.front(), seconds.back(), slowestLate);
   std::printf("after the laps: %d live tweens, %zu objects; RSS %.1f MB after the first lap, %.1f MB after the last\n",
               engine.tweens().activeCount(), engine.objectCount(), rssAfterFirst, rssMb());
+  std::vector<double> sorted = seconds;
+  std::sort(sorted.begin(), sorted.end());
+  double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
+                                    : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+  std::printf("median lap %.4f s for %.1f s of game time: %.0fx real time\n", median, gameSeconds,
+              median > 0 ? gameSeconds / median : 0);
   return 0;
 }
