@@ -2,7 +2,11 @@
  * program does for the same result, with the same window and renderer as the
  * game asks for.
  *
- *   sdl_floor                      open the window, present one frame, quit
+ *   sdl_floor [--replay DIR] [--frame-log FILE]
+ *                                  open the window, present one frame, quit: an
+ *                                  empty one, or the first presented frame of
+ *                                  the game's recorded draw calls (see below),
+ *                                  its textures read from their PNGs
  *                                  (bench/cold-start)
  *   sdl_floor --loop S [--picture FILE | --replay DIR] [--frame-log FILE]
  *                                  a vsync loop for S seconds that draws every
@@ -22,8 +26,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 static double now(void) { return (double)SDL_GetPerformanceCounter() / (double)SDL_GetPerformanceFrequency(); }
+
+/* Seconds on the system's monotonic clock, as tiny-chefs --frame-log writes them. */
+static double monotonic(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
 
 /* ---- a recorded game: its frames and their calls, its textures ---- */
 
@@ -213,9 +225,23 @@ int main(int argc, char** argv) {
   while (SDL_PollEvent(&e)) {
   }
   if (loop < 0) {
-    SDL_SetRenderDrawColor(r, 250, 237, 214, 255);
-    SDL_RenderClear(r);
+    double start = now();
+    if (replayDir) {
+      Record rec;
+      if (!readRecord(replayDir, r, &rec)) return 1;
+      int f = 0;
+      while (f + 1 < rec.nframes && !rec.frames[f].presented) ++f;
+      replay(r, &rec, &rec.frames[f]);
+    } else {
+      SDL_SetRenderDrawColor(r, 250, 237, 214, 255);
+      SDL_RenderClear(r);
+    }
     SDL_RenderPresent(r);
+    FILE* log = logFile ? fopen(logFile, "w") : NULL;
+    if (log) {
+      fprintf(log, "0.000000 0.000 %.3f 1 floor %.6f\n", (now() - start) * 1000, monotonic());
+      fclose(log);
+    }
   } else {
     SDL_Texture* tex = NULL;
     Record rec;
@@ -249,8 +275,8 @@ int main(int argc, char** argv) {
       if (presented) SDL_RenderPresent(r);
       double spent = now() - start;
       if (log)
-        fprintf(log, "%.6f %.3f %.3f %d floor\n", start - opened, last < 0 ? 0.0 : (start - last) * 1000, spent * 1000,
-                presented);
+        fprintf(log, "%.6f %.3f %.3f %d floor %.6f\n", start - opened, last < 0 ? 0.0 : (start - last) * 1000,
+                spent * 1000, presented, monotonic());
       last = start;
       /* The same rule as the game's frame pacer: 30 frames in a row well under
        * the period mean the present does not wait; a frame that presents

@@ -42,8 +42,8 @@ SvgPrefetch::~SvgPrefetch() {
     if (job.surface) SDL_FreeSurface(job.surface);
 }
 
-SDL_Surface* SvgPrefetch::draw(const Job& job) {
-  return rasteriseSvg(job.path, job.wide ? job.side : 0, job.wide ? 0 : job.side);
+SDL_Surface* SvgPrefetch::draw(const Job& job, bool inBands) {
+  return rasteriseSvg(job.path, job.wide ? job.side : 0, job.wide ? 0 : job.side, inBands);
 }
 
 void SvgPrefetch::start(const Sprite& sprite, int side) {
@@ -77,7 +77,7 @@ void SvgPrefetch::work() {
     job.state = State::Drawing;
     Job copy = job;
     lock.unlock();
-    SDL_Surface* s = draw(copy);
+    SDL_Surface* s = draw(copy, false);
     lock.lock();
     // Only take() removes a job, and it waits for a drawing one: still there.
     Job& same = jobs_.at(key);
@@ -100,7 +100,7 @@ SDL_Surface* SvgPrefetch::take(const Sprite& sprite, int side, bool& drewHere) {
     queue_.erase(std::find(queue_.begin(), queue_.end(), key));
     lock.unlock();
     drewHere = true;
-    return draw(job);
+    return draw(job, true);
   }
   done_.wait(lock, [&] { return jobs_.at(key).state == State::Done; });
   it = jobs_.find(key);

@@ -56,7 +56,7 @@ class SvgPrefetch {
     SDL_Surface* surface = nullptr;
   };
   using Key = std::pair<std::string, int>;
-  static SDL_Surface* draw(const Job& job);
+  static SDL_Surface* draw(const Job& job, bool inBands);
   void work();
 
   mutable std::mutex mutex_;

@@ -111,7 +111,7 @@ int svgBandsFor(int width, int height) {
   return std::clamp(std::min({cores, byArea, height / 16}), 1, kMaxBands);
 }
 
-SDL_Surface* rasteriseSvg(const std::string& path, int width, int height) {
+SDL_Surface* rasteriseSvg(const std::string& path, int width, int height, bool inBands) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     SDL_SetError("cannot read %s", path.c_str());
@@ -129,7 +129,7 @@ SDL_Surface* rasteriseSvg(const std::string& path, int width, int height) {
                                          : 1.0;
   int w = std::max(1, static_cast<int>(std::lround(root.width * scale)));
   int h = std::max(1, static_cast<int>(std::lround(root.height * scale)));
-  int bands = svgBandsFor(w, h);
+  int bands = inBands ? svgBandsFor(w, h) : 1;
   if (bands == 1) return fromMemory(svg, w, h);
 
   double unitsPerPixel = root.vh / h;

@@ -1,8 +1,8 @@
 #pragma once
-// Rasterises an SVG file with SDL_image (nanosvg). A large picture is cut in
-// horizontal bands drawn on several threads at once (each band is the same
-// file with its viewBox narrowed to the band), so a full-screen background
-// does not stall the frame that first shows it.
+// Rasterises an SVG file with SDL_image (nanosvg). For a thread that waits for
+// it, a large picture is cut in horizontal bands drawn on several threads at
+// once (each band is the same file with its viewBox narrowed to the band), so
+// a full-screen background does not stall the frame that first shows it.
 #include <SDL.h>
 
 #include <string>
@@ -11,7 +11,9 @@ namespace tc {
 
 // width or height 0: follows the other one, keeping the picture's proportions
 // (as IMG_LoadSizedSVG_RW). Null when the file cannot be read or drawn.
-SDL_Surface* rasteriseSvg(const std::string& path, int width, int height);
+// inBands false: drawn in one piece on this thread (a worker in the
+// background: each band costs a parse and buffers of its own).
+SDL_Surface* rasteriseSvg(const std::string& path, int width, int height, bool inBands = true);
 
 // Bands a picture of that many pixels is cut into (1: drawn in one piece).
 int svgBandsFor(int width, int height);

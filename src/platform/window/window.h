@@ -19,8 +19,9 @@ struct WindowConfig {
   // One line per frame: start (s since the window opened), interval since the
   // previous frame's start, work (events, tick, draw, present) in ms, whether it
   // presented, the scene, then the work's parts in ms (engine tick, working
-  // out the picture, drawing it, presenting it) and the pictures the frame
-  // rasterised itself. For bench/scene-change and bench/idle-cpu.
+  // out the picture, drawing it, presenting it), the pictures the frame
+  // rasterised itself, and the time its work ended on the system's monotonic
+  // clock (s). For bench/scene-change and bench/cold-start.
   std::string frameLog;
   // Every frame's draw calls and their textures, for bench/idle-cpu's floor
   // (render/draw_record.h).

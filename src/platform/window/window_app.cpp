@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -267,8 +268,9 @@ bool WindowApp::step() {
     std::snprintf(line, sizeof line, "%.6f %.3f %.3f %d ", start - opened_,
                   lastStart_ < 0 ? 0.0 : (start - lastStart_) * 1000, (end - start) * 1000, presented ? 1 : 0);
     char tail[160];
-    std::snprintf(tail, sizeof tail, " %.3f %.3f %.3f %.3f %d", parts_.tick * 1000, parts_.prepare * 1000,
-                  parts_.draw * 1000, parts_.present * 1000, parts_.rasterised);
+    double monotonic = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::snprintf(tail, sizeof tail, " %.3f %.3f %.3f %.3f %d %.6f", parts_.tick * 1000, parts_.prepare * 1000,
+                  parts_.draw * 1000, parts_.present * 1000, parts_.rasterised, monotonic);
     frameLog_ << line << engine_.sceneName() << tail << '\n';
     lastStart_ = start;
   }
