@@ -1,8 +1,8 @@
 #include "platform/render/draw_record.h"
 
-#include <SDL_image.h>
-
 #include <filesystem>
+
+#include "platform/picture_codec.h"
 
 namespace tc {
 
@@ -34,7 +34,7 @@ void DrawRecorder::texture(SDL_Texture* tex, SDL_Surface* pixels) {
   int n = next_++;
   ids_[tex] = n;
   std::string file = dir_ + "/t" + std::to_string(n) + ".png";
-  if (IMG_SavePNG(pixels, file.c_str()) != 0) std::fprintf(stderr, "tiny-chefs: cannot write %s\n", file.c_str());
+  if (savePictureAsPng(pixels, file) != 0) std::fprintf(stderr, "tiny-chefs: cannot write %s\n", file.c_str());
 }
 
 void DrawRecorder::frame(bool presented) { std::fprintf(frames_, "frame %d\n", presented ? 1 : 0); }

@@ -1,10 +1,10 @@
 #include "platform/render/quad.h"
 
-#include "platform/render/draw_record.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/render/draw_record.h"
 
 namespace tc {
 

@@ -1,13 +1,12 @@
 #include "platform/render/text_cache.h"
 
-#include "platform/render/draw_record.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/log.h"
+#include "platform/render/draw_record.h"
 
 namespace tc {
 
