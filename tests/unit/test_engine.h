@@ -55,13 +55,15 @@ class EngineTest : public ::testing::Test {
  protected:
   // Derived fixtures set this in their constructor when the test needs files.
   bool useDataDir = false;
+  // Or these when their tests read other fixture assets.
+  std::string assets = assetsDir();
 
   void SetUp() override {
     tc::registerEngineTypes();
     tc::screen() = tc::Screen{};
     if (useDataDir) dataDir = makeTempDir("unit");
     tc::EngineConfig config;
-    config.assetsDir = assetsDir();
+    config.assetsDir = assets;
     config.dataDir = dataDir;
     engine_ = std::make_unique<tc::Engine>(config);
     engine_->trace().listen([this](const nlohmann::json& line) {

@@ -15,19 +15,18 @@
 #include "platform/engine.h"
 #include "platform/engine_types.h"
 #include "platform/render/renderer.h"
+#include "test_engine.h"
 
 namespace {
 
 using nlohmann::json;
 constexpr int kW = 480, kH = 270;
 
-class TextureCacheTest : public ::testing::Test {
+class TextureCacheTest : public tctest::EngineTest {
  protected:
+  TextureCacheTest() { assets = tctest::fixturesDir() + "/render"; }
   void SetUp() override {
-    tc::registerEngineTypes();
-    tc::EngineConfig config;
-    config.assetsDir = std::string(TC_TEST_FIXTURES) + "/render";
-    engine_ = std::make_unique<tc::Engine>(config);
+    EngineTest::SetUp();
     target_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     sdl_ = SDL_CreateSoftwareRenderer(target_);
     ASSERT_TRUE(sdl_) << SDL_GetError();
@@ -37,15 +36,14 @@ class TextureCacheTest : public ::testing::Test {
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     SDL_FreeSurface(target_);
-    engine_.reset();
+    EngineTest::TearDown();
   }
-  tc::Engine& eng() { return *engine_; }
   tc::TextureCache& textures() { return renderer_->textures(); }
   // Frames of the scene on screen; only the first one is drawn (the cache's
   // work is all in working the frame out).
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
-      eng().tick(1.0 / 60);
+      tick();
       if (i == 0)
         renderer_->draw(eng(), kW, kH);
       else
@@ -60,7 +58,6 @@ class TextureCacheTest : public ::testing::Test {
     return textures().rasterisedInFrame() - before;
   }
 
-  std::unique_ptr<tc::Engine> engine_;
   SDL_Surface* target_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<tc::Renderer> renderer_;
@@ -85,23 +82,20 @@ TEST_F(TextureCacheTest, ASceneAskedForAheadHasNothingLeftToRasteriseWhenItShows
 }
 
 TEST_F(TextureCacheTest, AScenesTexturesAreKeptThroughTheNextTwoScenes) {
-  // Each scene plays for longer than a texture unused is kept. As the loading
-  // screen, then the selection, then a kitchen whose home button leads back
-  // to the loading screen: red's pictures wait for it.
-  EXPECT_EQ(firstFrameOf("only_red"), 1);
-  frames(400);
-  EXPECT_EQ(firstFrameOf("only_blue"), 1);
-  frames(400);
-  EXPECT_EQ(firstFrameOf("only_green"), 1);
-  frames(400);
-  EXPECT_EQ(firstFrameOf("only_red"), 0);
-  frames(400);
-  EXPECT_EQ(firstFrameOf("only_blue"), 0);
-  frames(400);
-  EXPECT_EQ(firstFrameOf("only_red"), 0);
-  frames(400);
-  // Green was three scenes ago: gone, so what is kept stays bounded.
-  EXPECT_EQ(firstFrameOf("only_green"), 1);
+  // Each scene plays for longer than a texture unused is kept. Red, blue and
+  // green as the loading screen, the selection and a kitchen whose home button
+  // leads back to the loading screen: red's pictures wait for it, and each
+  // scene's for its return within two scenes; green, three scenes on, is gone,
+  // so what is kept stays bounded.
+  const struct {
+    const char* scene;
+    int rasterised;
+  } visits[] = {{"only_red", 1},  {"only_blue", 1}, {"only_green", 1}, {"only_red", 0},
+                {"only_blue", 0}, {"only_red", 0},  {"only_green", 1}};
+  for (const auto& v : visits) {
+    EXPECT_EQ(firstFrameOf(v.scene), v.rasterised) << v.scene;
+    frames(400);
+  }
 }
 
 TEST_F(TextureCacheTest, APulseStopsRasterisingAfterItsFirstRounds) {
