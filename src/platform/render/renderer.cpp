@@ -45,8 +45,11 @@ bool Renderer::prepare(Engine& engine, int width, int height) {
     textures_.sceneChanged();
   }
   // Pictures of the scene likely next, drawn on worker threads, go up a few a
-  // frame, so the frame that shows them has nothing left to make.
-  for (const std::string& scene : engine.takeScenePrefetches()) textures_.prefetchScene(engine, scene, width, height);
+  // frame, so the frame that shows them has nothing left to make. Not before
+  // the first frame is up: at start-up the workers still draw the first
+  // scene's pictures, and reading the next scene would only delay the window.
+  if (shownWidth_ >= 0)
+    for (const std::string& scene : engine.takeScenePrefetches()) textures_.prefetchScene(engine, scene, width, height);
   textures_.adoptPrefetched(kUploadBudget);
   Camera* cam = engine.mainCamera();
   view_ = viewFor(cam, width, height);

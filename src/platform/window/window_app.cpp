@@ -37,7 +37,8 @@ class WindowApp {
  public:
   WindowApp(Engine& engine, const WindowConfig& config) : engine_(engine), config_(config) {}
   ~WindowApp();
-  bool open(std::string& error);
+  // prefetch: the first scene's pictures, already being drawn (null: open starts them).
+  bool open(std::unique_ptr<SvgPrefetch> prefetch, std::string& error);
   int run();
   // One turn of the loop: events, then a frame unless in the background.
   // False once the game is to end.
@@ -84,16 +85,18 @@ WindowApp::~WindowApp() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool WindowApp::open(std::string& error) {
+bool WindowApp::open(std::unique_ptr<SvgPrefetch> prefetch, std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Opening the window takes a while: the first scene's pictures are drawn meanwhile.
-  auto prefetch = std::make_unique<SvgPrefetch>();
-  SDL_DisplayMode desktop{};
-  if (config_.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
-    prefetch->startScene(engine_, desktop.w, desktop.h);
-  else
-    prefetch->startScene(engine_, config_.width, config_.height);
+  if (!prefetch) {
+    // Full screen: the picture size is known only once the display can be asked.
+    prefetch = std::make_unique<SvgPrefetch>();
+    SDL_DisplayMode desktop{};
+    if (config_.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+      prefetch->startScene(engine_, desktop.w, desktop.h);
+    else
+      prefetch->startScene(engine_, config_.width, config_.height);
+  }
   window_ = SDL_CreateWindow("Tiny Chefs", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                              config_.height, flags);
   if (!window_) {
@@ -292,6 +295,13 @@ int runWindow(Engine& engine, const WindowConfig& config) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Starting SDL and opening the window take a while: the first scene's
+  // pictures are drawn meanwhile, at the window's size when it is known now.
+  std::unique_ptr<SvgPrefetch> prefetch;
+  if (!config.fullscreen) {
+    prefetch = std::make_unique<SvgPrefetch>();
+    prefetch->startScene(engine, config.width, config.height);
+  }
   // Sound is opened apart, so a machine without a sound device still plays.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "tiny-chefs: cannot start SDL: %s\n", SDL_GetError());
@@ -303,7 +313,7 @@ int runWindow(Engine& engine, const WindowConfig& config) {
     // given back (only main's stays), and they need the app.
     auto app = std::make_unique<WindowApp>(engine, config);
     std::string error;
-    if (app->open(error))
+    if (app->open(std::move(prefetch), error))
       status = app->run();
     else
       std::fprintf(stderr, "tiny-chefs: %s\n", error.c_str());
