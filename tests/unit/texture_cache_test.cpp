@@ -1,5 +1,6 @@
 // When the texture cache rasterises, on a software renderer: a scene asked
-// for ahead is drawn with nothing left to make, a scene that comes back within
+// for ahead is drawn with nothing left to make (and, at start-up, only once
+// the first frame is up), a scene that comes back within
 // two scenes finds its textures, a pulse and a burst of particles do not
 // rasterise again and again.
 #include <SDL.h>
@@ -79,6 +80,28 @@ TEST_F(TextureCacheTest, ASceneAskedForAheadHasNothingLeftToRasteriseWhenItShows
   EXPECT_EQ(firstFrameOf("pictures"), 0);
   frames(10);
   EXPECT_EQ(textures().rasterisations(), made);
+}
+
+TEST_F(TextureCacheTest, ASceneNamedAheadAtStartUpWaitsForTheFirstFrame) {
+  // The first scene names the next one in its first tick; until a frame is
+  // up, the workers are left to the first scene's pictures.
+  eng().loadSceneNow("only_red");
+  eng().prefetchScene("pictures");
+  tick();
+  renderer_->prepare(eng(), kW, kH);
+  int made = textures().rasterisations();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  tick();
+  renderer_->prepare(eng(), kW, kH);
+  EXPECT_EQ(textures().rasterisations(), made);
+  EXPECT_EQ(textures().prefetchPending(), 0u);
+  // Once one is presented, the scene named ahead is drawn.
+  renderer_->submit();
+  for (int i = 0; i < 500 && textures().rasterisations() == made; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    frames(1);
+  }
+  EXPECT_GT(textures().rasterisations(), made);
 }
 
 TEST_F(TextureCacheTest, AScenesTexturesAreKeptThroughTheNextTwoScenes) {
