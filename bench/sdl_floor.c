@@ -20,13 +20,30 @@
  *                                  display (a virtual one), it sleeps out the
  *                                  60 Hz frame as the game does (bench/idle-cpu,
  *                                  bench/scene-change)
+ *
+ * Built twice: sdl_floor, and sdl_window, which links SDL alone (no picture
+ * loader) and so is the bare SDL window of bench/cold-start.
  */
 #include <SDL.h>
+#ifndef SDL_FLOOR_WINDOW_ONLY
 #include <SDL_image.h>
+#endif
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+
+/* A PNG as a surface, or NULL after saying why. */
+static SDL_Surface* loadPicture(const char* path) {
+#ifdef SDL_FLOOR_WINDOW_ONLY
+  fprintf(stderr, "sdl_floor: %s: this build reads no pictures (use sdl_floor)\n", path);
+  return NULL;
+#else
+  SDL_Surface* s = IMG_Load(path);
+  if (!s) fprintf(stderr, "sdl_floor: %s: %s\n", path, IMG_GetError());
+  return s;
+#endif
+}
 
 static double now(void) { return (double)SDL_GetPerformanceCounter() / (double)SDL_GetPerformanceFrequency(); }
 
@@ -148,11 +165,8 @@ static int readRecord(const char* dir, SDL_Renderer* r, Record* rec) {
     int t = rec->calls[i].tex;
     if (t < 0 || rec->textures[t]) continue;
     snprintf(path, sizeof path, "%s/t%d.png", dir, t);
-    SDL_Surface* s = IMG_Load(path);
-    if (!s) {
-      fprintf(stderr, "sdl_floor: %s: %s\n", path, IMG_GetError());
-      return 0;
-    }
+    SDL_Surface* s = loadPicture(path);
+    if (!s) return 0;
     rec->textures[t] = SDL_CreateTextureFromSurface(r, s);
     SDL_FreeSurface(s);
   }
@@ -246,11 +260,8 @@ int main(int argc, char** argv) {
     SDL_Texture* tex = NULL;
     Record rec;
     if (picture) {
-      SDL_Surface* s = IMG_Load(picture);
-      if (!s) {
-        fprintf(stderr, "sdl_floor: %s: %s\n", picture, IMG_GetError());
-        return 1;
-      }
+      SDL_Surface* s = loadPicture(picture);
+      if (!s) return 1;
       tex = SDL_CreateTextureFromSurface(r, s);
       SDL_FreeSurface(s);
     }

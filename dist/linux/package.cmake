@@ -28,9 +28,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TC_HOMEPAGE_URL}")
-# The libraries come from what the binary links; the font is read at run time.
+# The libraries come from what the binary links (SDL itself). The font is read
+# at run time, and libcurl, SDL_image, SDL_mixer and SDL_ttf are opened at run
+# time (platform/shared_library.h), so those are named here; the versions are
+# the first with every function the game calls.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand")
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-quicksand"
+  "libcurl4 (>= 7.85.0) | libcurl3-gnutls (>= 7.85.0)"
+  "libsdl2-image-2.0-0 (>= 2.6.0)"
+  "libsdl2-mixer-2.0-0 (>= 2.6.0)"
+  "libsdl2-ttf-2.0-0 (>= 2.20.0)")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 include(CPack)

@@ -1,5 +1,7 @@
 #include "platform/assets.h"
 
+#include <cstdio>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -150,6 +152,22 @@ const Sprite* Assets::addRuntimeSprite(const std::string& name, std::shared_ptr<
   s->size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
   s->surface = std::move(surface);
   return (runtimeSprites_[unique] = std::move(s)).get();
+}
+
+const Sprite* Assets::visiblePart(const Sprite& whole, Vec2 part) {
+  char tag[48];
+  std::snprintf(tag, sizeof tag, "#visible=%.6gx%.6g", part.x, part.y);
+  std::string path = whole.file() + tag;
+  auto it = parts_.find(path);
+  if (it != parts_.end()) return it->second.get();
+  auto s = std::make_unique<Sprite>();
+  s->name = whole.name + tag;
+  s->path = path;
+  s->source = whole.file();
+  s->size = {whole.size.x * part.x, whole.size.y * part.y};
+  s->svg = whole.svg;
+  s->part = part;
+  return (parts_[path] = std::move(s)).get();
 }
 
 const AnimationClip* Assets::clip(const std::string& name) {

@@ -23,6 +23,13 @@ struct Sprite {
   // A picture made at run time (a downloaded tile): its pixels in RGBA32, drawn
   // instead of a file. path is then "memory:" + name, unique, and names no file.
   std::shared_ptr<SDL_Surface> surface;
+  // The centred part of an SVG that a window shows of a backdrop larger than
+  // it (Assets::visiblePart): fractions of its width and height. Such a sprite
+  // draws from `source`; its path is the source's with the part appended, so
+  // it is a picture of its own to every cache.
+  Vec2 part{1, 1};
+  std::string source;
+  const std::string& file() const { return source.empty() ? path : source; }
 };
 
 struct AudioClip {
@@ -48,6 +55,9 @@ class Assets {
   // Registers pixels made at run time as a sprite of their pixel size. It lives
   // as long as the assets; a name already in use gets a number appended.
   const Sprite* addRuntimeSprite(const std::string& name, std::shared_ptr<SDL_Surface> surface);
+  // The centred part (fractions of width and height, each in (0, 1]) of an SVG
+  // sprite, as a sprite of its own: made once, lives as long as the assets.
+  const Sprite* visiblePart(const Sprite& whole, Vec2 part);
   const AnimationClip* clip(const std::string& name);
   const AudioClip* audio(const std::string& name);
 
@@ -63,6 +73,7 @@ class Assets {
   std::map<std::string, nlohmann::ordered_json> scenes_, prefabs_, configs_;
   std::map<std::string, std::unique_ptr<Sprite>> sprites_;
   std::map<std::string, std::unique_ptr<Sprite>> runtimeSprites_;
+  std::map<std::string, std::unique_ptr<Sprite>> parts_;
   std::map<std::string, std::unique_ptr<AnimationClip>> clips_;
   std::map<std::string, std::unique_ptr<AudioClip>> audio_;
   std::vector<std::string> layers_;

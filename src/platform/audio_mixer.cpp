@@ -8,6 +8,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sdl_libraries.h"
 #include "platform/trace.h"
 
 namespace tc {
@@ -21,9 +22,9 @@ std::string sourceName(EntityId id) {
 
 int mixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
 
-bool openDevice() {
+bool openDevice(const MixerLibrary& mix) {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+  if (mix.Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
 }
@@ -31,45 +32,52 @@ bool openDevice() {
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(Trace& trace, Log& log) {
-  Mix_Init(MIX_INIT_OGG);
-  bool ok = openDevice();
+  std::string why;
+  const MixerLibrary* library = mixerLibrary(why);
+  if (!library) {
+    log.error("no sound: " + why);
+    return nullptr;
+  }
+  const MixerLibrary& mix = *library;
+  mix.Mix_Init(MIX_INIT_OGG);
+  bool ok = openDevice(mix);
   if (!ok) {
     // No sound device (a server, a container): the dummy driver plays into nothing.
-    log.debug(std::string("no sound device (") + Mix_GetError() + "); using SDL's dummy audio driver");
+    log.debug(std::string("no sound device (") + SDL_GetError() + "); using SDL's dummy audio driver");
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ok = openDevice();
+    ok = openDevice(mix);
   }
   if (!ok) {
-    log.error(std::string("cannot open any sound output: ") + Mix_GetError());
-    Mix_Quit();
+    log.error(std::string("cannot open any sound output: ") + SDL_GetError());
+    mix.Mix_Quit();
     return nullptr;
   }
   const char* d = SDL_GetCurrentAudioDriver();
-  return std::unique_ptr<MixerAudio>(new MixerAudio(trace, log, d ? d : ""));
+  return std::unique_ptr<MixerAudio>(new MixerAudio(mix, trace, log, d ? d : ""));
 }
 
-MixerAudio::MixerAudio(Trace& trace, Log& log, std::string driver)
-    : trace_(trace), log_(log), driver_(std::move(driver)) {
-  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kChannels)));
+MixerAudio::MixerAudio(const MixerLibrary& mix, Trace& trace, Log& log, std::string driver)
+    : mix_(mix), trace_(trace), log_(log), driver_(std::move(driver)) {
+  channels_.resize(static_cast<size_t>(mix_.Mix_AllocateChannels(kChannels)));
 }
 
 MixerAudio::~MixerAudio() {
-  Mix_HaltMusic();
+  mix_.Mix_HaltMusic();
   for (auto& [path, m] : musics_)
-    if (m) Mix_FreeMusic(m);
-  Mix_HaltChannel(-1);
+    if (m) mix_.Mix_FreeMusic(m);
+  mix_.Mix_HaltChannel(-1);
   for (auto& [path, c] : chunks_)
-    if (c) Mix_FreeChunk(c);
-  Mix_CloseAudio();
-  Mix_Quit();
+    if (c) mix_.Mix_FreeChunk(c);
+  mix_.Mix_CloseAudio();
+  mix_.Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
   auto it = chunks_.find(clip.path);
   if (it != chunks_.end()) return it->second;
-  Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
-  if (!c) log_.error("cannot load the sound " + clip.path + ": " + Mix_GetError());
+  Mix_Chunk* c = mix_.Mix_LoadWAV(clip.path.c_str());
+  if (!c) log_.error("cannot load the sound " + clip.path + ": " + SDL_GetError());
   return chunks_[clip.path] = c;  // a failure is remembered too, and not retried
 }
 
@@ -78,8 +86,8 @@ bool MixerAudio::isMusic(const AudioClip& clip) { return clip.name.rfind("music/
 Mix_Music* MixerAudio::music(const AudioClip& clip) {
   auto it = musics_.find(clip.path);
   if (it != musics_.end()) return it->second;
-  Mix_Music* m = Mix_LoadMUS(clip.path.c_str());  // opens the file; decoding happens as it plays
-  if (!m) log_.error("cannot load the sound " + clip.path + ": " + Mix_GetError());
+  Mix_Music* m = mix_.Mix_LoadMUS(clip.path.c_str());  // opens the file; decoding happens as it plays
+  if (!m) log_.error("cannot load the sound " + clip.path + ": " + SDL_GetError());
   return musics_[clip.path] = m;
 }
 
@@ -91,14 +99,14 @@ int MixerAudio::mainChannel(EntityId source) const {
 
 int MixerAudio::freeChannel() {
   for (size_t i = 0; i < channels_.size(); ++i)
-    if (!Mix_Playing(static_cast<int>(i)) && !Mix_Paused(static_cast<int>(i))) {
+    if (!mix_.Mix_Playing(static_cast<int>(i)) && !mix_.Mix_Paused(static_cast<int>(i))) {
       channels_[i] = {};
       return static_cast<int>(i);
     }
   // All busy: a few more channels rather than cutting a sound off.
   int n = static_cast<int>(channels_.size());
   if (n >= 4 * kChannels) return -1;
-  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(n + kChannels / 2)));
+  channels_.resize(static_cast<size_t>(mix_.Mix_AllocateChannels(n + kChannels / 2)));
   return n < static_cast<int>(channels_.size()) ? n : -1;
 }
 
@@ -115,8 +123,8 @@ void MixerAudio::playOneShot(EntityId source, const AudioClip& clip, float volum
   if (ch < 0) return;
   float base = sourceVolume(source);
   channels_[static_cast<size_t>(ch)] = {source, false, base > 0 ? volume / base : 1};
-  Mix_Volume(ch, mixVolume(volume));
-  Mix_PlayChannel(ch, c, 0);
+  mix_.Mix_Volume(ch, mixVolume(volume));
+  mix_.Mix_PlayChannel(ch, c, 0);
 }
 
 void MixerAudio::startMain(EntityId source, const AudioClip& clip, bool loop, float volume) {
@@ -124,18 +132,18 @@ void MixerAudio::startMain(EntityId source, const AudioClip& clip, bool loop, fl
   volumes_.push_back({source, volume});
   int ch = mainChannel(source);
   if (ch >= 0) {
-    Mix_HaltChannel(ch);  // a source plays one main clip: the new one replaces it
+    mix_.Mix_HaltChannel(ch);  // a source plays one main clip: the new one replaces it
     channels_[static_cast<size_t>(ch)] = {};
   }
   if (musicSource_ == source) {
-    Mix_HaltMusic();
+    mix_.Mix_HaltMusic();
     musicSource_ = {};
   }
   if (isMusic(clip)) {
     Mix_Music* m = music(clip);
     if (!m) return;
-    Mix_VolumeMusic(mixVolume(volume));
-    if (Mix_PlayMusic(m, loop ? -1 : 1) == 0) musicSource_ = source;
+    mix_.Mix_VolumeMusic(mixVolume(volume));
+    if (mix_.Mix_PlayMusic(m, loop ? -1 : 1) == 0) musicSource_ = source;
     return;
   }
   Mix_Chunk* c = chunk(clip);
@@ -143,8 +151,8 @@ void MixerAudio::startMain(EntityId source, const AudioClip& clip, bool loop, fl
   if (ch < 0) ch = freeChannel();
   if (ch < 0) return;
   channels_[static_cast<size_t>(ch)] = {source, true, 1};
-  Mix_Volume(ch, mixVolume(volume));
-  Mix_PlayChannel(ch, c, loop ? -1 : 0);
+  mix_.Mix_Volume(ch, mixVolume(volume));
+  mix_.Mix_PlayChannel(ch, c, loop ? -1 : 0);
 }
 
 void MixerAudio::play(EntityId source, const AudioClip& clip, bool loop, float volume) {
@@ -154,37 +162,37 @@ void MixerAudio::play(EntityId source, const AudioClip& clip, bool loop, float v
 
 void MixerAudio::stop(EntityId source) {
   if (musicSource_ == source) {
-    Mix_HaltMusic();
+    mix_.Mix_HaltMusic();
     musicSource_ = {};
   }
   int ch = mainChannel(source);
   if (ch < 0) return;
-  Mix_HaltChannel(ch);
+  mix_.Mix_HaltChannel(ch);
   channels_[static_cast<size_t>(ch)] = {};
 }
 
 void MixerAudio::setVolume(EntityId source, float volume) {
   std::erase_if(volumes_, [&](auto& p) { return p.first == source; });
   volumes_.push_back({source, volume});
-  if (musicSource_ == source) Mix_VolumeMusic(mixVolume(volume));
+  if (musicSource_ == source) mix_.Mix_VolumeMusic(mixVolume(volume));
   for (size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i].source == source && Mix_Playing(static_cast<int>(i)))
-      Mix_Volume(static_cast<int>(i), mixVolume(volume * channels_[i].share));
+    if (channels_[i].source == source && mix_.Mix_Playing(static_cast<int>(i)))
+      mix_.Mix_Volume(static_cast<int>(i), mixVolume(volume * channels_[i].share));
 }
 
 bool MixerAudio::isPlaying(EntityId source) const {
-  if (musicSource_ == source && Mix_PlayingMusic()) return true;
+  if (musicSource_ == source && mix_.Mix_PlayingMusic()) return true;
   int ch = mainChannel(source);
-  return ch >= 0 && Mix_Playing(ch);
+  return ch >= 0 && mix_.Mix_Playing(ch);
 }
 
 void MixerAudio::pauseAll(bool paused) {
   if (paused) {
-    Mix_Pause(-1);
-    Mix_PauseMusic();
+    mix_.Mix_Pause(-1);
+    mix_.Mix_PauseMusic();
   } else {
-    Mix_Resume(-1);
-    Mix_ResumeMusic();
+    mix_.Mix_Resume(-1);
+    mix_.Mix_ResumeMusic();
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The sound backend of the window: SDL_mixer. Each source has one channel for
+// The sound backend of the window: SDL_mixer (opened with the device,
+// mixer_library.h). Each source has one channel for
 // its main clip and takes free channels for overlapping one-shots. Music (clips
 // under "music/") is streamed, decoded as it plays rather than whole on the
 // main thread; one music plays at a time, so a source starting music takes
@@ -17,6 +18,7 @@ namespace tc {
 
 class Assets;
 class Log;
+struct MixerLibrary;
 
 class MixerAudio : public AudioBackend {
  public:
@@ -39,7 +41,7 @@ class MixerAudio : public AudioBackend {
   const std::string& driver() const { return driver_; }
 
  private:
-  MixerAudio(Trace& trace, Log& log, std::string driver);
+  MixerAudio(const MixerLibrary& mix, Trace& trace, Log& log, std::string driver);
   struct Channel {
     EntityId source;
     bool main = false;  // the source's main clip, else a one-shot
@@ -53,6 +55,7 @@ class MixerAudio : public AudioBackend {
   void startMain(EntityId source, const AudioClip& clip, bool loop, float volume);
   float sourceVolume(EntityId source) const;
 
+  const MixerLibrary& mix_;
   Trace& trace_;
   Log& log_;
   std::string driver_;

@@ -521,6 +521,7 @@ void Engine::runRoutines() {
 }
 
 void Engine::tick(double unscaledDt) {
+  Prefs::Batch oneWritePerFrame(prefs());
   // What the services hand back comes first, also under a full-screen ad or the
   // consent form; while one covered the game as the frame began, the game
   // itself stands still (one that appears now pauses the next frame).
@@ -592,6 +593,7 @@ void Engine::performSceneLoad() {
 }
 
 void Engine::loadSceneNow(const std::string& name) {
+  Prefs::Batch oneWriteForTheLoad(prefs());
   clearScene();
   sceneName_ = name;
   ++sceneLoads_;

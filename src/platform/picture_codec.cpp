@@ -1,6 +1,6 @@
 #include "platform/picture_codec.h"
 
-#include <SDL_image.h>
+#include "platform/sdl_libraries.h"
 
 namespace tc {
 
@@ -10,13 +10,17 @@ std::mutex& pictureCodecLock() {
 }
 
 SDL_Surface* loadPictureFile(const std::string& path) {
+  const ImageLibrary* image = imageLibraryOrSdlError();
+  if (!image) return nullptr;
   std::lock_guard<std::mutex> lock(pictureCodecLock());
-  return IMG_Load(path.c_str());
+  return image->IMG_Load(path.c_str());
 }
 
 int savePictureAsPng(SDL_Surface* surface, const std::string& path) {
+  const ImageLibrary* image = imageLibraryOrSdlError();
+  if (!image) return -1;
   std::lock_guard<std::mutex> lock(pictureCodecLock());
-  return IMG_SavePNG(surface, path.c_str());
+  return image->IMG_SavePNG(surface, path.c_str());
 }
 
 }  // namespace tc

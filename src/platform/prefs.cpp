@@ -117,6 +117,11 @@ std::string Prefs::asideName() const {
 }
 
 void Prefs::save() {
+  if (batchDepth_ > 0) {
+    unsaved_ = true;
+    return;
+  }
+  unsaved_ = false;
   if (path_.empty()) return;
   nlohmann::json j = {{"int", ints_}, {"float", floats_}, {"string", strings_}};
   std::string error = writeFileDurably(path_, j.dump(1));

@@ -46,6 +46,23 @@ class Prefs {
 
   const std::string& path() const { return path_; }
 
+  // While one is open, changes are written once, when the last one closes: the
+  // engine holds one over a frame and over a scene's loading, which may store
+  // several values at once (the first start stores three defaults), so a
+  // frame costs at most one durable write.
+  class Batch {
+   public:
+    explicit Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.batchDepth_; }
+    ~Batch() {
+      if (--prefs_.batchDepth_ == 0 && prefs_.unsaved_) prefs_.save();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Prefs& prefs_;
+  };
+
  private:
   void load();
   void save();
@@ -59,6 +76,8 @@ class Prefs {
   std::map<std::string, int> ints_;
   std::map<std::string, float> floats_;
   std::map<std::string, std::string> strings_;
+  int batchDepth_ = 0;
+  bool unsaved_ = false;  // changed under a batch since the last write
 };
 
 }  // namespace tc

@@ -1,9 +1,8 @@
 #include "platform/web_request.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
+#include "platform/curl_library.h"
 #endif
 
 #include <climits>
@@ -13,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/picture_codec.h"
+#include "platform/sdl_libraries.h"
 
 namespace tc {
 
@@ -108,10 +108,16 @@ std::shared_ptr<SDL_Surface> decodePicture(const std::string& bytes, long maxSid
     error = std::string("not a picture (") + SDL_GetError() + ")";
     return {};
   }
+  const ImageLibrary* image = imageLibraryOrSdlError();
+  if (!image) {
+    SDL_RWclose(rw);
+    error = SDL_GetError();
+    return {};
+  }
   std::lock_guard<std::mutex> lock(pictureCodecLock());
-  SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
+  SDL_Surface* raw = image->IMG_LoadTyped_RW(rw, 1, type);
   if (!raw) {
-    error = std::string("not a picture (") + IMG_GetError() + ")";
+    error = std::string("not a picture (") + SDL_GetError() + ")";
     return {};
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -308,14 +314,16 @@ void WebRequests::submit(const std::shared_ptr<State>& s) {
   s->id = nextId_++;
   s->service = weak_from_this();
   bool stopped;
+  std::string why;
   {
     std::lock_guard<std::mutex> lock(mu_);
     stopped = stop_;
+    why = failure_.empty() ? "web requests are shut down" : failure_;
     if (!stopped) submitted_.push_back(Job{s->id, s->url, s->kind == WebRequest::Kind::Texture, limits_});
   }
   if (stopped) {
     s->done = s->networkError = true;
-    s->error = "web requests are shut down";
+    s->error = why;
     log_.debug("web request failed: " + addressForLog(s->url) + ": " + s->error);
     return;
   }
@@ -333,12 +341,28 @@ void WebRequests::cancel(uint64_t id) {
   wake();
 }
 
+bool WebRequests::isStopped() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return stop_;
+}
+
 void WebRequests::drain() {
   std::vector<Finished> done;
+  std::string failure;
   {
     std::lock_guard<std::mutex> lock(mu_);
     done.swap(finished_);
+    if (!failureLogged_) failure = failure_;
   }
+  if (!failure.empty()) {
+    failureLogged_ = true;
+    log_.error("web requests: " + failure + "; every request will fail");
+  }
+#ifndef __EMSCRIPTEN__
+  // The worker, and libcurl with it, start in the frame after the first
+  // request rather than in the frame that sent it (the first frame, at start-up).
+  if (!worker_.joinable() && !isStopped()) worker_ = std::thread([this] { run(); });
+#endif
   for (Finished& f : done) {
     auto it = waiting_.find(f.id);
     if (it == waiting_.end()) continue;  // cancelled meanwhile
@@ -367,29 +391,36 @@ void WebRequests::drain() {
 // The browser has no libcurl: its fetch does the transfers (web/web_fetch.cpp).
 #ifndef __EMSCRIPTEN__
 
-bool WebRequests::startTransfers() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
-  if (!multi_) {
-    log_.error("web requests: libcurl cannot start; every request will fail");
-    curl_global_cleanup();
-    return false;
-  }
-  worker_ = std::thread([this] { run(); });
-  return true;
-}
+// libcurl is opened and started on the worker, which drain() starts: loading
+// it takes longer than a frame.
+bool WebRequests::startTransfers() { return true; }
 
 void WebRequests::stopTransfers() {
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  wake();
   if (worker_.joinable()) worker_.join();
-  if (multi_) {
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    multi_ = nullptr;
-    curl_global_cleanup();
+  if (void* multi = multi_.exchange(nullptr)) {
+    curl_->curl_multi_cleanup(static_cast<CURLM*>(multi));
+    curl_->curl_global_cleanup();
   }
 }
 
-void WebRequests::wake() { curl_multi_wakeup(static_cast<CURLM*>(multi_)); }
+void WebRequests::wake() {
+  // Published after curl_ was set: a non-null multi_ means curl_ is ready.
+  if (void* multi = multi_.load()) curl_->curl_multi_wakeup(static_cast<CURLM*>(multi));
+}
+
+void WebRequests::failAll(const std::string& why) {
+  std::lock_guard<std::mutex> lock(mu_);
+  stop_ = true;
+  failure_ = why;
+  for (const Job& j : submitted_) {
+    Finished f;
+    f.id = j.id;
+    f.error = why;
+    finished_.push_back(std::move(f));
+  }
+  submitted_.clear();
+}
 
 WebRequests::Transfer* WebRequests::begin(const Job& job) {
   auto* t = new Transfer;
@@ -398,7 +429,8 @@ WebRequests::Transfer* WebRequests::begin(const Job& job) {
   t->cap = job.image ? job.limits.maxImageBytes : job.limits.maxTextBytes;
   t->maxRedirects = job.limits.maxRedirects;
   t->maxImageSide = job.limits.maxImageSide;
-  t->easy = curl_easy_init();
+  const CurlLibrary& curl = *curl_;
+  t->easy = curl.curl_easy_init();
   if (!t->easy) {
     delete t;
     return nullptr;
@@ -406,23 +438,23 @@ WebRequests::Transfer* WebRequests::begin(const Job& job) {
   CURL* h = t->easy;
   bool ok = true;
   auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
-  set(curl_easy_setopt(h, CURLOPT_URL, job.url.c_str()));
+  set(curl.curl_easy_setopt(h, CURLOPT_URL, job.url.c_str()));
   // Only the web: no file://, no other schemes, before or after a redirect.
-  set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"));
-  set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-  set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L));
-  set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, job.limits.maxRedirects));
-  set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, job.limits.connectTimeoutMs));
-  set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, job.limits.totalTimeoutMs));
-  set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap)));
-  set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));  // signals would hit any thread
-  set(curl_easy_setopt(h, CURLOPT_USERAGENT, "tiny-chefs/" TC_VERSION));
-  set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody));
-  set(curl_easy_setopt(h, CURLOPT_WRITEDATA, t));
-  set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t->errbuf));
-  set(curl_easy_setopt(h, CURLOPT_PRIVATE, t));
-  if (!ok || curl_multi_add_handle(static_cast<CURLM*>(multi_), h) != CURLM_OK) {
-    curl_easy_cleanup(h);
+  set(curl.curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"));
+  set(curl.curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+  set(curl.curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L));
+  set(curl.curl_easy_setopt(h, CURLOPT_MAXREDIRS, job.limits.maxRedirects));
+  set(curl.curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, job.limits.connectTimeoutMs));
+  set(curl.curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, job.limits.totalTimeoutMs));
+  set(curl.curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap)));
+  set(curl.curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));  // signals would hit any thread
+  set(curl.curl_easy_setopt(h, CURLOPT_USERAGENT, "tiny-chefs/" TC_VERSION));
+  set(curl.curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody));
+  set(curl.curl_easy_setopt(h, CURLOPT_WRITEDATA, t));
+  set(curl.curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t->errbuf));
+  set(curl.curl_easy_setopt(h, CURLOPT_PRIVATE, t));
+  if (!ok || curl.curl_multi_add_handle(static_cast<CURLM*>(multi_.load()), h) != CURLM_OK) {
+    curl.curl_easy_cleanup(h);
     delete t;
     return nullptr;
   }
@@ -430,11 +462,12 @@ WebRequests::Transfer* WebRequests::begin(const Job& job) {
 }
 
 WebRequests::Finished WebRequests::end(Transfer& t, int result) {
+  const CurlLibrary& curl = *curl_;
   Finished f;
   f.id = t.id;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &f.code);
+  curl.curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &f.code);
   auto rc = static_cast<CURLcode>(result);
-  std::string detail = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(rc));
+  std::string detail = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl.curl_easy_strerror(rc));
   if (t.overCap || rc == CURLE_FILESIZE_EXCEEDED)
     f.error = "the body is over the cap of " + std::to_string(t.cap) + " bytes";
   else if (rc == CURLE_OPERATION_TIMEDOUT)
@@ -458,11 +491,27 @@ WebRequests::Finished WebRequests::end(Transfer& t, int result) {
 }
 
 void WebRequests::run() {
-  auto* multi = static_cast<CURLM*>(multi_);
+  std::string why;
+  curl_ = curlLibrary(why);
+  CURLM* multi = nullptr;
+  if (curl_) {
+    curl_->curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = curl_->curl_multi_init();
+    if (!multi) {
+      curl_->curl_global_cleanup();
+      why = "libcurl cannot start";
+    }
+  }
+  if (!multi) {
+    failAll(why);
+    return;
+  }
+  multi_.store(multi);
+  const CurlLibrary& curl = *curl_;
   std::unordered_map<uint64_t, std::unique_ptr<Transfer>> active;
   auto drop = [&](Transfer& t) {
-    curl_multi_remove_handle(multi, t.easy);
-    curl_easy_cleanup(t.easy);
+    curl.curl_multi_remove_handle(multi, t.easy);
+    curl.curl_easy_cleanup(t.easy);
   };
   for (;;) {
     std::vector<Job> jobs;
@@ -492,12 +541,12 @@ void WebRequests::run() {
       active.erase(it);
     }
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl.curl_multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* m = curl.curl_multi_info_read(multi, &left)) {
       if (m->msg != CURLMSG_DONE) continue;
       char* priv = nullptr;
-      curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
+      curl.curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
       auto* t = reinterpret_cast<Transfer*>(priv);
       done.push_back(end(*t, m->data.result));
       uint64_t id = t->id;
@@ -508,7 +557,7 @@ void WebRequests::run() {
       std::lock_guard<std::mutex> lock(mu_);
       for (auto& f : done) finished_.push_back(std::move(f));
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    curl.curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
   for (auto& [id, t] : active) drop(*t);
 }

@@ -3,7 +3,9 @@
 // one worker thread, which also decodes pictures (a big one would cost a
 // frame); finished ones come back only through a queue that the main thread
 // drains once per frame, so a routine waiting on a request always resumes on
-// the main thread.
+// the main thread. The worker starts, and opens libcurl, in the frame after
+// the first request: the first frame at start-up does not wait for it. Without
+// libcurl every request fails, and one error-log line says why.
 //
 //   Routine fetchLink() {
 //     WebRequest www = WebRequest::getText(url);
@@ -18,6 +20,7 @@
 // transfer error, an answer that is not 2xx, a body over the cap, a picture
 // that does not decode. Dropping a request (or the routine holding it) cancels
 // its transfer; destroying the engine cancels all of them and joins the worker.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,6 +37,7 @@ namespace tc {
 
 class Assets;
 class Log;
+struct CurlLibrary;
 struct Sprite;
 
 struct WebLimits {
@@ -149,12 +153,21 @@ class WebRequests : public std::enable_shared_from_this<WebRequests> {
   uint64_t nextId_ = 1;
   std::unordered_map<uint64_t, std::weak_ptr<web_detail::State>> waiting_;  // main thread only
 
-  std::mutex mu_;  // guards the three lists and stop_
+  bool isStopped();
+  // Worker: libcurl could not start; every request, sent or to come, fails with `why`.
+  void failAll(const std::string& why);
+
+  std::mutex mu_;  // guards the three lists, stop_ and failure_
   std::vector<Job> submitted_;
   std::vector<uint64_t> cancelled_;
   std::vector<Finished> finished_;
   bool stop_ = false;
-  void* multi_ = nullptr;  // CURLM*, used by the worker (and its thread-safe wakeup)
+  std::string failure_;         // why libcurl could not start, if it could not
+  bool failureLogged_ = false;  // main thread: drain() has written failure_ to the error log
+  // The worker opens libcurl and makes the CURLM*; until then (or when it
+  // cannot) multi_ is null and there is nobody to wake.
+  const CurlLibrary* curl_ = nullptr;
+  std::atomic<void*> multi_{nullptr};
   std::thread worker_;
 };
 

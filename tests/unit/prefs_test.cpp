@@ -157,6 +157,35 @@ TEST_F(PrefsTest, EveryWriteIsOnDiskAtOnce) {
   EXPECT_FALSE(fs::exists(file() + ".tmp"));
 }
 
+TEST_F(PrefsTest, UnderABatchChangesAreWrittenOnceTheLastBatchCloses) {
+  Prefs& p = open();
+  p.setInt("before", 1);
+  {
+    Prefs::Batch outer(p);
+    p.setFloat("Music", 1.0f);
+    {
+      Prefs::Batch inner(p);
+      p.setFloat("Sound", 1.0f);
+      p.deleteKey("before");
+    }
+    p.setInt("appOpen", 0);
+    EXPECT_EQ(onDisk()["int"]["before"], 1) << "nothing is written while a batch is open";
+    EXPECT_FALSE(open().hasKey("Music"));
+  }
+  nlohmann::json j = onDisk();
+  EXPECT_FALSE(j["int"].contains("before"));
+  EXPECT_EQ(j["int"]["appOpen"], 0);
+  EXPECT_FLOAT_EQ(j["float"]["Music"].get<float>(), 1.0f);
+  EXPECT_FLOAT_EQ(j["float"]["Sound"].get<float>(), 1.0f);
+  // With no change under it, a batch writes nothing.
+  fs::remove(file());
+  { Prefs::Batch idle(p); }
+  EXPECT_FALSE(fs::exists(file()));
+  // And after the last one, every write is on disk at once again.
+  p.setInt("after", 2);
+  EXPECT_EQ(onDisk()["int"]["after"], 2);
+}
+
 TEST_F(PrefsTest, DeletesAreDurableToo) {
   Prefs& p = open();
   p.setInt("a", 1);
@@ -354,6 +383,23 @@ class EnginePrefsTest : public tctest::EngineTest {
  protected:
   EnginePrefsTest() { useDataDir = true; }
 };
+
+// A frame's changes are written together at its end: one durable write a
+// frame, however many values it stores.
+TEST_F(EnginePrefsTest, AFramesChangesAreOnDiskWhenItEnds) {
+  std::string file = dataDir + "/prefs.json";
+  bool writtenMidFrame = true;
+  eng().mainThread().post([&] {
+    eng().prefs().setInt("level", 7);
+    eng().prefs().setString("chef", "Mo");
+    writtenMidFrame = fs::exists(file) && readFile(file).find("level") != std::string::npos;
+  });
+  tick();
+  EXPECT_FALSE(writtenMidFrame);
+  nlohmann::json j = nlohmann::json::parse(readFile(file));
+  EXPECT_EQ(j["int"]["level"], 7);
+  EXPECT_EQ(j["string"]["chef"], "Mo");
+}
 
 TEST_F(EnginePrefsTest, EngineStoreLivesInTheDataDir) {
   eng().prefs().setInt("level", 6);

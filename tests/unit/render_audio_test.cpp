@@ -15,6 +15,7 @@
 #include "platform/audio_mixer.h"
 #include "platform/engine.h"
 #include "platform/engine_types.h"
+#include "platform/sdl_libraries.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ class MixerTest : public AudioTest {
     mixer.reset();
     AudioTest::TearDown();
   }
-  static int playingChannels() { return Mix_Playing(-1); }
+  static int playingChannels() {
+    std::string error;
+    return tc::mixerLibrary(error)->Mix_Playing(-1);
+  }
   std::unique_ptr<tc::MixerAudio> mixer;
 };
 

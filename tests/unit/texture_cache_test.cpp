@@ -1,6 +1,6 @@
 // When the texture cache rasterises, on a software renderer: a scene asked
 // for ahead is drawn with nothing left to make (and, at start-up, only once
-// the first frame is up), a scene that comes back within
+// the first frame is up), a backdrop only as far as it shows, a scene that comes back within
 // two scenes finds its textures, a pulse and a burst of particles do not
 // rasterise again and again.
 #include <SDL.h>
@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/engine_types.h"
 #include "platform/render/renderer.h"
@@ -80,6 +82,62 @@ TEST_F(TextureCacheTest, ASceneAskedForAheadHasNothingLeftToRasteriseWhenItShows
   EXPECT_EQ(firstFrameOf("pictures"), 0);
   frames(10);
   EXPECT_EQ(textures().rasterisations(), made);
+}
+
+// A backdrop larger than the window is drawn as the middle the window shows:
+// rasterised, uploaded and kept at that size, and looking as the whole would.
+TEST_F(TextureCacheTest, OfABackdropOnlyTheMiddleTheFrameShowsIsMade) {
+  textures().prefetchScene(eng(), "backdrop", kW, kH);
+  for (int i = 0; i < 500 && textures().prefetchPending() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    textures().adoptPrefetched(1);
+  }
+  EXPECT_EQ(firstFrameOf("backdrop"), 0);
+  const tc::Sprite* whole = eng().assets().sprite("backdrop");
+  // 2400 x 1350 canvas units at a quarter: 600 x 337.5 pixels, of which the
+  // frame shows 480 x 270, a part of 0.8 rounded up to 52/64.
+  const tc::Sprite* middle = eng().assets().visiblePart(*whole, {52 / 64.0f, 52 / 64.0f});
+  EXPECT_TRUE(textures().ready(*middle, 600 * 52 / 64.0f, 337.5f * 52 / 64.0f));
+  EXPECT_FALSE(textures().ready(*whole, 600, 337.5f));
+  EXPECT_EQ(textures().size(), 1u);
+  auto at = [&](int x, int y) {
+    Uint8 r, g, b;
+    SDL_GetRGB(static_cast<Uint32*>(target_->pixels)[y * target_->pitch / 4 + x], target_->format, &r, &g, &b);
+    return (r > 128 ? 4 : 0) | (g > 128 ? 2 : 0) | (b > 128 ? 1 : 0);
+  };
+  const int green = 2, yellow = 6;
+  for (int y : {0, kH / 2, kH - 1}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(at(0, y), green) << "the black edge, hidden a little beyond the frame, does not show";
+    EXPECT_EQ(at(kW / 2 - 2, y), green) << "the halves meet in the middle";
+    EXPECT_EQ(at(kW / 2 + 1, y), yellow);
+    EXPECT_EQ(at(kW - 1, y), yellow);
+  }
+}
+
+TEST(BackdropPart, OnlyACentredUnturnedPictureLargerThanTheFrame) {
+  struct Case {
+    const char* what;
+    tc::Affine m;
+    std::optional<tc::Vec2> part;
+  } cases[] = {
+      // A 600 x 300 rectangle about its centre, in a 480 x 270 frame.
+      {"centred", {1, 0, 0, 1, 240, 135}, tc::Vec2{52 / 64.0f, 58 / 64.0f}},
+      {"mirrored", {-1, 0, 0, -1, 240, 135}, tc::Vec2{52 / 64.0f, 58 / 64.0f}},
+      {"a pixel off: sliding past", {1, 0, 0, 1, 241, 135}, std::nullopt},
+      {"turned", tc::Affine::trs({240, 135}, 1, {1, 1}), std::nullopt},
+      {"narrower than the frame", {0.7f, 0, 0, 1, 240, 135}, std::nullopt},
+      {"nearly all of it shows", {0.82f, 0, 0, 0.92f, 240, 135}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto part = tc::backdropPart(c.m, {-300, -150, 300, 150}, kW, kH);
+    ASSERT_EQ(part.has_value(), c.part.has_value());
+    if (part) {
+      EXPECT_FLOAT_EQ(part->x, c.part->x);
+      EXPECT_FLOAT_EQ(part->y, c.part->y);
+    }
+  }
 }
 
 TEST_F(TextureCacheTest, ASceneNamedAheadAtStartUpWaitsForTheFirstFrame) {

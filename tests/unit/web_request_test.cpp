@@ -117,8 +117,10 @@ TEST_F(WebRequestTest, TextArrivesOnlyThroughTheFrameHandOff) {
   startEngine();
   WebRequest www = WebRequest::getText(server.url("/hello"));
   (void)www.send();
+  EXPECT_EQ(server.count("/hello"), 0) << "transfers start with the next frame";
+  tick();
   // The transfer may well be over on the worker, but nothing reaches the
-  // request until the main thread drains the queue in a frame.
+  // request until the main thread drains the queue in the next frame.
   for (int i = 0; i < 500 && server.count("/hello") == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -371,7 +373,7 @@ TEST_F(WebRequestTest, DroppedRequestsStopTheirTransfers) {
     } else {
       (void)www->send();
     }
-    tick();
+    tick(2);  // a request sent during a frame goes out in the next one
     ASSERT_TRUE(silent.acceptWithin(10));
     switch (c.how) {
       case How::DropTheRequest:

@@ -1,7 +1,5 @@
 #include "platform/render/capture.h"
 
-#include <SDL_image.h>
-
 #include "platform/picture_codec.h"
 
 namespace tc {
@@ -16,7 +14,7 @@ bool savePng(SDL_Renderer* renderer, int width, int height, const std::string& f
   bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
   if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
   if (ok && savePictureAsPng(s, file) != 0) {
-    error = "cannot write " + file + ": " + IMG_GetError();
+    error = "cannot write " + file + ": " + SDL_GetError();
     ok = false;
   }
   SDL_FreeSurface(s);

@@ -17,6 +17,26 @@ Vec2 pixelSizeOf(const Affine& m, const LocalRect& r) {
   return {m.applyVector({r.x1 - r.x0, 0}).length(), m.applyVector({0, r.y1 - r.y0}).length()};
 }
 
+std::optional<Vec2> backdropPart(const Affine& m, const LocalRect& r, int width, int height) {
+  if (std::abs(m.b) > 1e-6f || std::abs(m.c) > 1e-6f || width <= 0 || height <= 0) return std::nullopt;
+  Vec2 p0 = m.apply({r.x0, r.y0}), p1 = m.apply({r.x1, r.y1});
+  float w = std::abs(p1.x - p0.x), h = std::abs(p1.y - p0.y);
+  Vec2 centre{(p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f};
+  // Centred to half a pixel: a backdrop at rest, not one sliding past.
+  if (std::abs(centre.x - width * 0.5f) > 0.5f || std::abs(centre.y - height * 0.5f) > 0.5f) return std::nullopt;
+  if (w < width || h < height) return std::nullopt;
+  auto up = [](float f) { return std::min(1.0f, std::ceil(f * 64 - 1e-3f) / 64); };
+  Vec2 part{up(width / w), up(height / h)};
+  if (part.x * part.y > 0.9f) return std::nullopt;
+  return part;
+}
+
+LocalRect middleOf(const LocalRect& r, Vec2 part) {
+  float cx = (r.x0 + r.x1) * 0.5f, cy = (r.y0 + r.y1) * 0.5f;
+  float hw = (r.x1 - r.x0) * 0.5f * part.x, hh = (r.y1 - r.y0) * 0.5f * part.y;
+  return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
+
 void DrawList::clear(SDL_Color background, int width, int height) {
   background_ = background;
   width_ = width;

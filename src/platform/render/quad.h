@@ -5,6 +5,7 @@
 // (a still screen is not drawn again) before it reaches the SDL renderer.
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/math.h"
@@ -26,6 +27,14 @@ struct UvRect {
 
 // Pixel lengths of the rectangle's sides once mapped: what a texture is rasterised for.
 Vec2 pixelSizeOf(const Affine& localToPixel, const LocalRect& r);
+
+// A backdrop: a rectangle drawn unturned, centred on a width x height frame and
+// larger than it, of which the frame shows only the middle. Its shown part, as
+// fractions of its width and height rounded up to 1/64 (so a rounding does not
+// make a new picture), when that part is at most nine tenths of it; none else.
+std::optional<Vec2> backdropPart(const Affine& localToPixel, const LocalRect& r, int width, int height);
+// The middle of the rectangle, of those fractions of its sides.
+LocalRect middleOf(const LocalRect& r, Vec2 part);
 
 // One frame's SDL calls, in order.
 class DrawList {

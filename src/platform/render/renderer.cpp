@@ -11,6 +11,7 @@
 #include "platform/particles.h"
 #include "platform/render/draw_record.h"
 #include "platform/render/quad.h"
+#include "platform/render/scene_pictures.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 
@@ -55,6 +56,7 @@ bool Renderer::prepare(Engine& engine, int width, int height) {
   view_ = viewFor(cam, width, height);
   width_ = width;
   height_ = height;
+  assets_ = &engine.assets();
   frame_.clear(toSdlColor(cam ? cam->backgroundColor : Color{0, 0, 0, 1}), width, height);
 
   pressed_.clear();
@@ -157,8 +159,24 @@ void Renderer::drawImage(const Image& img) {
   Affine m = localToPixel(o);
   SDL_Texture* tex = nullptr;
   if (img.sprite) {
+    const Sprite* picture = img.sprite;
+    // Of a backdrop larger than the window, only the middle it shows is drawn,
+    // once that picture is made (the scene's start has it made, with the
+    // pictures it shows first): less to draw, upload and keep.
+    if (img.type == ImageType::Simple && picture->svg)
+      if (auto part = backdropPart(m, rect, width_, height_)) {
+        const Sprite* middle = assets_->visiblePart(*picture, *part);
+        LocalRect shown = middleOf(rect, *part);
+        Vec2 px = pixelSizeOf(m, shown);
+        if (textures_.ready(*middle, px.x, px.y)) {
+          picture = middle;
+          rect = shown;
+        } else {
+          textures_.prefetch({ScenePicture{middle, TextureCache::exactSideFor(*middle, px.x, px.y)}});
+        }
+      }
     Vec2 px = pixelSizeOf(m, rect);
-    tex = textures_.get(*img.sprite, px.x, px.y);
+    tex = textures_.get(*picture, px.x, px.y);
     if (!tex) return;
   }
   float f = img.type == ImageType::Filled ? img.fillAmount() : 1.0f;

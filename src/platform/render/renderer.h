@@ -15,6 +15,7 @@
 
 namespace tc {
 
+class Assets;
 class Engine;
 class SceneObject;
 class SpriteRenderer;
@@ -54,6 +55,7 @@ class Renderer {
   DrawRecorder* recorder_ = nullptr;
   DrawList frame_, shown_;
   int shownWidth_ = -1, shownHeight_ = -1, width_ = 0, height_ = 0;
+  Assets* assets_ = nullptr;    // the engine's, for the parts of backdrops
   unsigned shownTextures_ = 0;  // texture generations when shown_ was submitted
   uint64_t sceneLoads_ = 0;     // the engine's scene loads at the last frame
   TextureCache textures_;

@@ -31,6 +31,19 @@ void add(std::vector<ScenePicture>& out, const Sprite* s, const Affine& toPixel,
   out.push_back({s, TextureCache::exactSideFor(*s, px.x, px.y)});
 }
 
+// An image: of a backdrop larger than the frame, the middle it shows (as the
+// renderer draws it).
+void addImage(std::vector<ScenePicture>& out, Assets& assets, const Sprite* s, const Affine& toPixel, Vec2 size,
+              int width, int height) {
+  LocalRect rect{-size.x * 0.5f, -size.y * 0.5f, size.x * 0.5f, size.y * 0.5f};
+  if (s && s->svg)
+    if (auto part = backdropPart(toPixel, rect, width, height)) {
+      add(out, assets.visiblePart(*s, *part), toPixel, {size.x * part->x, size.y * part->y});
+      return;
+    }
+  add(out, s, toPixel, size);
+}
+
 using json = nlohmann::ordered_json;
 
 // Walks a scene's data as the loader builds it, working out where each active
@@ -58,6 +71,8 @@ class SceneWalk {
     }
     float fit = std::min(width / kReferenceWidth, height / kReferenceHeight);
     float ppu = fit * kReferenceHeight / (2 * ortho);
+    width_ = width;
+    height_ = height;
     toPixel_ = {ppu, 0, 0, -ppu, width * 0.5f - at.x * ppu, height * 0.5f + at.y * ppu};
     for (const json& raw : objects) walk(raw, Affine{}, false);
   }
@@ -120,7 +135,10 @@ class SceneWalk {
       if (!s || f.value("enabled", true) == false) return;
       Vec2 drawn = f.value("nativeSize", false) ? s->size : size;
       if (f.value("preserveAspect", false)) drawn = fitted(*s, drawn);
-      add(out_, s, toPixel_ * world, drawn);
+      if (f.value("type", 0) == 0)
+        addImage(out_, engine_.assets(), s, toPixel_ * world, drawn, width_, height_);
+      else
+        add(out_, s, toPixel_ * world, drawn);
     });
     each("SpriteRenderer", [&](const json& f) {
       const Sprite* s = sprite(f);
@@ -137,6 +155,7 @@ class SceneWalk {
   SceneLoader& loader_;
   std::vector<ScenePicture>& out_;
   Affine toPixel_;
+  int width_ = 0, height_ = 0;
 };
 
 }  // namespace
@@ -154,7 +173,10 @@ std::vector<ScenePicture> picturesOfScene(Engine& engine, int width, int height)
       auto* img = static_cast<Image*>(d.component);
       Vec2 size = img->object().size();
       if (img->preserveAspect && img->sprite) size = fitted(*img->sprite, size);
-      add(out, img->sprite, m, size);
+      if (img->type == ImageType::Simple)
+        addImage(out, engine.assets(), img->sprite, m, size, width, height);
+      else
+        add(out, img->sprite, m, size);
     }
   }
   return out;

@@ -43,7 +43,8 @@ SvgPrefetch::~SvgPrefetch() {
 }
 
 SDL_Surface* SvgPrefetch::draw(const Job& job, bool inBands) {
-  return rasteriseSvg(job.path, job.wide ? job.side : 0, job.wide ? 0 : job.side, inBands);
+  const Sprite& s = *job.sprite;
+  return rasteriseSvg(s.file(), job.wide ? job.side : 0, job.wide ? 0 : job.side, inBands, s.part.x, s.part.y);
 }
 
 void SvgPrefetch::start(const Sprite& sprite, int side) {
@@ -52,7 +53,7 @@ void SvgPrefetch::start(const Sprite& sprite, int side) {
     std::lock_guard lock(mutex_);
     Key key{sprite.path, side};
     if (jobs_.count(key)) return;
-    jobs_.emplace(key, Job{&sprite, sprite.path, side, sprite.size.x >= sprite.size.y});
+    jobs_.emplace(key, Job{&sprite, side, sprite.size.x >= sprite.size.y});
     queue_.push_back(key);
     if (workers_.empty())
       for (int i = 0; i < workerCount(); ++i) workers_.emplace_back([this] { work(); });

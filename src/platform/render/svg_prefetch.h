@@ -48,8 +48,7 @@ class SvgPrefetch {
  private:
   enum class State { Queued, Drawing, Done };
   struct Job {
-    const Sprite* sprite;
-    std::string path;
+    const Sprite* sprite;  // the assets' own: lives longer than the prefetch
     int side;
     bool wide;
     State state = State::Queued;

@@ -1,7 +1,5 @@
 #include "platform/render/svg_raster.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "platform/build_target.h"
+#include "platform/sdl_libraries.h"
 
 #ifdef __linux__
 #include <sched.h>
@@ -77,19 +76,22 @@ bool parseRoot(const std::string& svg, RootTag& r) {
 }
 
 // The same picture with the root tag saying: this viewBox, at this many pixels.
-std::string withView(const std::string& svg, const RootTag& r, double vy, double vh, int w, int h) {
+std::string withView(const std::string& svg, const RootTag& r, double vx, double vy, double vw, double vh, double w,
+                     double h) {
   static const std::regex sized(R"(\s(width|height|viewBox)\s*=\s*("[^"]*"|'[^']*'))");
   std::string tag = std::regex_replace(svg.substr(r.begin + 4, r.end - r.begin - 4), sized, "");
-  char head[200];
-  std::snprintf(head, sizeof head, "<svg width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\"", w, h, r.vx, vy,
-                r.vw, vh);
+  char head[240];
+  std::snprintf(head, sizeof head, "<svg width=\"%.6f\" height=\"%.6f\" viewBox=\"%.6f %.6f %.6f %.6f\"", w, h, vx, vy,
+                vw, vh);
   return svg.substr(0, r.begin) + head + tag + svg.substr(r.end);
 }
 
 SDL_Surface* fromMemory(const std::string& svg, int w, int h) {
+  const ImageLibrary* image = imageLibraryOrSdlError();
+  if (!image) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   if (!rw) return nullptr;
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_Surface* s = image->IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
   return s;
 }
@@ -111,7 +113,7 @@ int svgBandsFor(int width, int height) {
   return std::clamp(std::min({cores, byArea, height / 16}), 1, kMaxBands);
 }
 
-SDL_Surface* rasteriseSvg(const std::string& path, int width, int height, bool inBands) {
+SDL_Surface* rasteriseSvg(const std::string& path, int width, int height, bool inBands, float partX, float partY) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     SDL_SetError("cannot read %s", path.c_str());
@@ -121,7 +123,19 @@ SDL_Surface* rasteriseSvg(const std::string& path, int width, int height, bool i
   ss << in.rdbuf();
   std::string svg = ss.str();
   RootTag root;
-  if (!parseRoot(svg, root)) return fromMemory(svg, width, height);
+  bool parsed = parseRoot(svg, root);
+  if (partX < 1 || partY < 1) {
+    if (!parsed) {
+      SDL_SetError("%s: only a picture whose viewBox has its proportions can be drawn in part", path.c_str());
+      return nullptr;
+    }
+    // The same picture, narrowed to its centred part: a picture of its own.
+    double vw = root.vw * partX, vh = root.vh * partY;
+    svg = withView(svg, root, root.vx + (root.vw - vw) / 2, root.vy + (root.vh - vh) / 2, vw, vh, root.width * partX,
+                   root.height * partY);
+    parsed = parseRoot(svg, root);
+  }
+  if (!parsed) return fromMemory(svg, width, height);
   // The picture's size in pixels, as IMG_LoadSizedSVG_RW would make it.
   double scale = width > 0 && height > 0 ? std::min(width / root.width, height / root.height)
                  : width > 0             ? width / root.width
@@ -140,7 +154,8 @@ SDL_Surface* rasteriseSvg(const std::string& path, int width, int height, bool i
   for (int i = 0; i < bands; ++i)
     threads.emplace_back([&, i] {
       int r0 = top[static_cast<size_t>(i)], r1 = top[static_cast<size_t>(i) + 1];
-      std::string band = withView(svg, root, root.vy + r0 * unitsPerPixel, (r1 - r0) * unitsPerPixel, w, r1 - r0);
+      std::string band =
+          withView(svg, root, root.vx, root.vy + r0 * unitsPerPixel, root.vw, (r1 - r0) * unitsPerPixel, w, r1 - r0);
       parts[static_cast<size_t>(i)] = fromMemory(band, 0, 0);
     });
   for (auto& t : threads) t.join();

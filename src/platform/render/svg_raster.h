@@ -13,7 +13,11 @@ namespace tc {
 // (as IMG_LoadSizedSVG_RW). Null when the file cannot be read or drawn.
 // inBands false: drawn in one piece on this thread (a worker in the
 // background: each band costs a parse and buffers of its own).
-SDL_Surface* rasteriseSvg(const std::string& path, int width, int height, bool inBands = true);
+// part: the centred fractions of the picture's width and height to draw (a
+// backdrop's visible part); the sizes are then of that part. A picture whose
+// root tag has no viewBox in its proportions cannot be cut: null then.
+SDL_Surface* rasteriseSvg(const std::string& path, int width, int height, bool inBands = true, float partX = 1,
+                          float partY = 1);
 
 // Bands a picture of that many pixels is cut into (1: drawn in one piece).
 int svgBandsFor(int width, int height);

@@ -7,6 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/render/draw_record.h"
+#include "platform/sdl_libraries.h"
 
 namespace tc {
 
@@ -31,17 +32,14 @@ std::string TextCache::fontPath(Log* log) {
   return found;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, Log* log) : renderer_(renderer), log_(log) {
-  TTF_Init();  // counted: each cache quits its own
-  fontFile_ = fontPath(log);
-}
+TextCache::TextCache(SDL_Renderer* renderer, Log* log) : renderer_(renderer), log_(log) { fontFile_ = fontPath(log); }
 
 TextCache::~TextCache() {
   for (auto& [key, e] : entries_)
     if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
   for (auto& [size, f] : fonts_)
-    if (f) TTF_CloseFont(f);
-  TTF_Quit();
+    if (f) ttf_->TTF_CloseFont(f);
+  if (ttf_) ttf_->TTF_Quit();
 }
 
 int TextCache::outlineFor(int pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize * 0.08))); }
@@ -49,8 +47,17 @@ int TextCache::outlineFor(int pixelSize) { return std::max(1, static_cast<int>(s
 TTF_Font* TextCache::font(int pixelSize) {
   auto it = fonts_.find(pixelSize);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = fontFile_.empty() ? nullptr : TTF_OpenFont(fontFile_.c_str(), pixelSize);
-  if (!f && !fontFile_.empty() && log_) log_->error("cannot open the font " + fontFile_ + ": " + TTF_GetError());
+  if (!ttfOpened_ && !fontFile_.empty()) {
+    ttfOpened_ = true;
+    std::string why;
+    ttf_ = fontLibrary(why);
+    if (ttf_)
+      ttf_->TTF_Init();  // counted: each cache quits its own
+    else if (log_)
+      log_->error("texts are not drawn: " + why);
+  }
+  TTF_Font* f = ttf_ ? ttf_->TTF_OpenFont(fontFile_.c_str(), pixelSize) : nullptr;
+  if (!f && ttf_ && log_) log_->error("cannot open the font " + fontFile_ + ": " + TTF_GetError());
   return fonts_[pixelSize] = f;
 }
 
@@ -60,15 +67,16 @@ SDL_Surface* TextCache::render(const std::string& text, const TextLook& look) {
   int align = look.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
               : look.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                 : TTF_WRAPPED_ALIGN_CENTER;
-  TTF_SetFontWrappedAlign(f, align);
+  const FontLibrary& ttf = *ttf_;  // a font came from it
+  ttf.TTF_SetFontWrappedAlign(f, align);
   SDL_Color fg{look.color.r, look.color.g, look.color.b, 255};
   // Wrap length 0: lines break at newlines only.
-  SDL_Surface* inner = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), fg, 0);
+  SDL_Surface* inner = ttf.TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), fg, 0);
   if (!inner || look.outline.a == 0) return inner;
   int px = outlineFor(look.pixelSize);
-  TTF_SetFontOutline(f, px);
-  SDL_Surface* outer = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), look.outline, 0);
-  TTF_SetFontOutline(f, 0);
+  ttf.TTF_SetFontOutline(f, px);
+  SDL_Surface* outer = ttf.TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), look.outline, 0);
+  ttf.TTF_SetFontOutline(f, 0);
   if (!outer) return inner;
   SDL_SetSurfaceAlphaMod(outer, look.outline.a);
   // The outline's alpha is its own; the fill goes on top of it, centred.

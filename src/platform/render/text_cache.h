@@ -1,7 +1,8 @@
 #pragma once
 // Text textures for one SDL renderer, drawn with the game's font (Quicksand
 // Bold, else DejaVu Sans Bold) and cached per text, pixel size, colour and
-// outline. Textures unused for a while are freed.
+// outline. Textures unused for a while are freed. SDL_ttf is opened for the
+// first text (sdl_libraries.h).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -13,6 +14,7 @@ namespace tc {
 
 class Log;
 class DrawRecorder;
+struct FontLibrary;
 
 struct TextLook {
   int pixelSize = 48;
@@ -58,6 +60,8 @@ class TextCache {
   Log* log_;
   DrawRecorder* recorder_ = nullptr;
   std::string fontFile_;
+  const FontLibrary* ttf_ = nullptr;  // set, and SDL_ttf started, by the first font asked for
+  bool ttfOpened_ = false;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::string, Entry> entries_;
   unsigned frame_ = 0;

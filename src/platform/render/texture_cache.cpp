@@ -1,7 +1,5 @@
 #include "platform/render/texture_cache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -110,6 +108,13 @@ TextureCache::Entry* TextureCache::onTheMove(const Sprite& sprite, int exact) {
   return best;
 }
 
+bool TextureCache::ready(const Sprite& sprite, float w, float h) {
+  if (!sprite.svg) return false;
+  int exact = exactSideFor(sprite, w, h);
+  if (nearSide(sprite, exact)) return true;
+  return prefetch_ && prefetch_->started(sprite, exact);
+}
+
 SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
   if (!sprite.svg || sprite.size.x <= 0 || sprite.size.y <= 0) {
     Entry& e = entry(sprite, 0);  // bitmaps have one size
@@ -193,7 +198,7 @@ SDL_Texture* TextureCache::load(const Sprite& sprite, int side) {
     if (!surface) {
       // One side given, the other follows the picture's proportions.
       bool wide = sprite.size.x >= sprite.size.y;
-      surface = rasteriseSvg(sprite.path, wide ? side : 0, wide ? 0 : side);
+      surface = rasteriseSvg(sprite.file(), wide ? side : 0, wide ? 0 : side, true, sprite.part.x, sprite.part.y);
       drewHere = true;
     }
     if (drewHere) ++rasterisedInFrame_;
@@ -212,7 +217,7 @@ SDL_Texture* TextureCache::upload(const Sprite& sprite, SDL_Surface* surface) {
   if (surface) SDL_FreeSurface(surface);
   if (!tex) {
     failed_[sprite.path] = true;
-    if (log_) log_->error("cannot draw " + sprite.path + ": " + IMG_GetError());
+    if (log_) log_->error("cannot draw " + sprite.path + ": " + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

@@ -39,6 +39,9 @@ class TextureCache {
 
   // A texture to draw the sprite at about w x h pixels; null when the file cannot be read.
   SDL_Texture* get(const Sprite& sprite, float w, float h);
+  // Whether get() would draw nothing on this thread for it: a texture at about
+  // that size is made, or a worker has it (drawn or drawing).
+  bool ready(const Sprite& sprite, float w, float h);
   // Every texture made from now on is written down there too.
   void record(DrawRecorder* recorder) { recorder_ = recorder; }
   // Call once per frame: frees textures left unused for kKeepFrames frames.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 
 #include "platform/ads/overlay.h"
@@ -19,6 +20,7 @@
 #include "platform/render/driver_pin.h"
 #include "platform/render/renderer.h"
 #include "platform/render/svg_prefetch.h"
+#include "platform/sdl_libraries.h"
 #include "platform/ui.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/pointer_feed.h"
@@ -45,6 +47,7 @@ class WindowApp {
   bool step();
 
  private:
+  bool audioLibraryReady();
   void installAudio();
   void handle(const SDL_Event& e);
   bool adsTake(const SDL_Event& e);
@@ -67,6 +70,7 @@ class WindowApp {
   double gameTime_ = 0;
   bool shotTaken_ = false;
   bool audioInstalled_ = false;
+  std::future<void> audioLibrary_;
   bool pressed_ = false;  // the player has pressed once
   int status_ = 0;
   std::ofstream frameLog_;
@@ -129,6 +133,21 @@ bool WindowApp::open(std::unique_ptr<SvgPrefetch> prefetch, std::string& error) 
   pointer_ = std::make_unique<PointerFeed>(window_);
   engine_.app().setOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   return true;
+}
+
+// SDL_mixer takes longer than a frame to open: another thread opens it while
+// the frames go on, and the device opens in the first frame after.
+bool WindowApp::audioLibraryReady() {
+#ifdef __EMSCRIPTEN__
+  return true;  // linked in
+#else
+  if (!audioLibrary_.valid())
+    audioLibrary_ = std::async(std::launch::async, [] {
+      std::string unused;  // a failure is reported when the device is asked for
+      mixerLibrary(unused);
+    });
+  return audioLibrary_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+#endif
 }
 
 void WindowApp::installAudio() {
@@ -280,7 +299,7 @@ bool WindowApp::step() {
   // The sound device opens after the first frame is up, so the window shows
   // at once; what the first frames asked for is carried over. A browser lets
   // a page make sound only once the player has touched it.
-  if (!audioInstalled_ && running_ && (pressed_ || !kBrowser)) {
+  if (!audioInstalled_ && running_ && (pressed_ || !kBrowser) && audioLibraryReady()) {
     audioInstalled_ = true;
     installAudio();
   }
