@@ -95,9 +95,9 @@ TEST_F(TextureCacheTest, OfABackdropOnlyTheMiddleTheFrameShowsIsMade) {
   EXPECT_EQ(firstFrameOf("backdrop"), 0);
   const tc::Sprite* whole = eng().assets().sprite("backdrop");
   // 2400 x 1350 canvas units at a quarter: 600 x 337.5 pixels, of which the
-  // frame shows 480 x 270, a part of 0.8 rounded up to 52/64.
-  const tc::Sprite* middle = eng().assets().visiblePart(*whole, {52 / 64.0f, 52 / 64.0f});
-  EXPECT_TRUE(textures().ready(*middle, 600 * 52 / 64.0f, 337.5f * 52 / 64.0f));
+  // frame shows 480 x 270, a part of 0.8.
+  const tc::Sprite* middle = eng().assets().visiblePart(*whole, {0.8f, 0.8f});
+  EXPECT_TRUE(textures().ready(*middle, 480, 270));
   EXPECT_FALSE(textures().ready(*whole, 600, 337.5f));
   EXPECT_EQ(textures().size(), 1u);
   auto at = [&](int x, int y) {
@@ -122,8 +122,8 @@ TEST(BackdropPart, OnlyACentredUnturnedPictureLargerThanTheFrame) {
     std::optional<tc::Vec2> part;
   } cases[] = {
       // A 600 x 300 rectangle about its centre, in a 480 x 270 frame.
-      {"centred", {1, 0, 0, 1, 240, 135}, tc::Vec2{52 / 64.0f, 58 / 64.0f}},
-      {"mirrored", {-1, 0, 0, -1, 240, 135}, tc::Vec2{52 / 64.0f, 58 / 64.0f}},
+      {"centred", {1, 0, 0, 1, 240, 135}, tc::Vec2{0.8f, 0.9f}},
+      {"mirrored", {-1, 0, 0, -1, 240, 135}, tc::Vec2{0.8f, 0.9f}},
       {"a pixel off: sliding past", {1, 0, 0, 1, 241, 135}, std::nullopt},
       {"turned", tc::Affine::trs({240, 135}, 1, {1, 1}), std::nullopt},
       {"narrower than the frame", {0.7f, 0, 0, 1, 240, 135}, std::nullopt},

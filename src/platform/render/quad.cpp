@@ -25,8 +25,7 @@ std::optional<Vec2> backdropPart(const Affine& m, const LocalRect& r, int width,
   // Centred to half a pixel: a backdrop at rest, not one sliding past.
   if (std::abs(centre.x - width * 0.5f) > 0.5f || std::abs(centre.y - height * 0.5f) > 0.5f) return std::nullopt;
   if (w < width || h < height) return std::nullopt;
-  auto up = [](float f) { return std::min(1.0f, std::ceil(f * 64 - 1e-3f) / 64); };
-  Vec2 part{up(width / w), up(height / h)};
+  Vec2 part{width / w, height / h};
   if (part.x * part.y > 0.9f) return std::nullopt;
   return part;
 }
@@ -50,9 +49,15 @@ void DrawList::copy(SDL_Texture* tex, const SDL_FRect& dst, double angle, SDL_Re
                     bool opaque) {
   int tw = 0, th = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-  // Filtering a picture shown at its own size changes nothing but costs every pixel.
-  bool oneToOne = angle == 0 && dst.w == tw && dst.h == th && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
-  commands_.push_back({tex, false, dst, angle, flip, color, opaque && color.a == 255, oneToOne, 0, 0, 0, 0});
+  // Filtering a picture shown at its own size changes nothing but costs every
+  // pixel. Within a sixty-fourth of a pixel (what the arithmetic of placing it
+  // leaves) it is put on the whole pixels.
+  auto near = [](float a, float b) { return std::abs(a - b) < 1.0f / 64; };
+  bool oneToOne = angle == 0 && near(dst.w, static_cast<float>(tw)) && near(dst.h, static_cast<float>(th)) &&
+                  near(dst.x, std::round(dst.x)) && near(dst.y, std::round(dst.y));
+  SDL_FRect at =
+      oneToOne ? SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(tw), static_cast<float>(th)} : dst;
+  commands_.push_back({tex, false, at, angle, flip, color, opaque && color.a == 255, oneToOne, 0, 0, 0, 0});
 }
 
 bool DrawList::covers(const Command& c) const {

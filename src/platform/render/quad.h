@@ -30,8 +30,8 @@ Vec2 pixelSizeOf(const Affine& localToPixel, const LocalRect& r);
 
 // A backdrop: a rectangle drawn unturned, centred on a width x height frame and
 // larger than it, of which the frame shows only the middle. Its shown part, as
-// fractions of its width and height rounded up to 1/64 (so a rounding does not
-// make a new picture), when that part is at most nine tenths of it; none else.
+// fractions of its width and height (the middle is the frame, drawn pixel for
+// pixel), when that part is at most nine tenths of it; none else.
 std::optional<Vec2> backdropPart(const Affine& localToPixel, const LocalRect& r, int width, int height);
 // The middle of the rectangle, of those fractions of its sides.
 LocalRect middleOf(const LocalRect& r, Vec2 part);

@@ -160,15 +160,16 @@ void Renderer::drawImage(const Image& img) {
   SDL_Texture* tex = nullptr;
   if (img.sprite) {
     const Sprite* picture = img.sprite;
-    // Of a backdrop larger than the window, only the middle it shows is drawn,
-    // once that picture is made (the scene's start has it made, with the
-    // pictures it shows first): less to draw, upload and keep.
+    // Of a backdrop larger than the window only the middle it shows is drawn:
+    // less to draw, upload and keep. The scene's start has that picture made
+    // with the others it shows first; one that came to rest centred later is
+    // drawn whole while a worker makes its middle.
     if (img.type == ImageType::Simple && picture->svg)
       if (auto part = backdropPart(m, rect, width_, height_)) {
         const Sprite* middle = assets_->visiblePart(*picture, *part);
         LocalRect shown = middleOf(rect, *part);
-        Vec2 px = pixelSizeOf(m, shown);
-        if (textures_.ready(*middle, px.x, px.y)) {
+        Vec2 px = pixelSizeOf(m, shown), whole = pixelSizeOf(m, rect);
+        if (textures_.ready(*middle, px.x, px.y) || !textures_.ready(*picture, whole.x, whole.y)) {
           picture = middle;
           rect = shown;
         } else {
