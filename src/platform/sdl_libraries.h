@@ -17,17 +17,20 @@
 
 #define TC_IMAGE_FUNCTIONS(X) X(IMG_LoadSizedSVG_RW) X(IMG_Load) X(IMG_LoadTyped_RW) X(IMG_SavePNG)
 
-#define TC_MIXER_FUNCTIONS(X)                                                                                          \
-  X(Mix_Init)                                                                                                          \
-  X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_LoadWAV) X(Mix_FreeChunk)               \
-      X(Mix_LoadMUS) X(Mix_FreeMusic) X(Mix_PlayChannel) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_Playing) X(Mix_Paused) \
-          X(Mix_Pause) X(Mix_Resume) X(Mix_PlayMusic) X(Mix_HaltMusic) X(Mix_VolumeMusic) X(Mix_PlayingMusic)          \
-              X(Mix_PauseMusic) X(Mix_ResumeMusic)
+// clang-format off
+#define TC_MIXER_FUNCTIONS(X)                                                             \
+  X(Mix_Init) X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_AllocateChannels)      \
+  X(Mix_LoadWAV) X(Mix_FreeChunk) X(Mix_LoadMUS) X(Mix_FreeMusic) X(Mix_PlayChannel)      \
+  X(Mix_HaltChannel) X(Mix_Volume) X(Mix_Playing) X(Mix_Paused) X(Mix_Pause)              \
+  X(Mix_Resume) X(Mix_PlayMusic) X(Mix_HaltMusic) X(Mix_VolumeMusic) X(Mix_PlayingMusic)  \
+  X(Mix_PauseMusic) X(Mix_ResumeMusic)
+// clang-format on
 
-#define TC_FONT_FUNCTIONS(X)                                                                    \
-  X(TTF_Init)                                                                                   \
-  X(TTF_Quit) X(TTF_OpenFont) X(TTF_CloseFont) X(TTF_SetFontWrappedAlign) X(TTF_SetFontOutline) \
-      X(TTF_RenderUTF8_Blended_Wrapped)
+// clang-format off
+#define TC_FONT_FUNCTIONS(X)                                                          \
+  X(TTF_Init) X(TTF_Quit) X(TTF_OpenFont) X(TTF_CloseFont)                            \
+  X(TTF_SetFontWrappedAlign) X(TTF_SetFontOutline) X(TTF_RenderUTF8_Blended_Wrapped)
+// clang-format on
 
 namespace tc {
 
