@@ -1,5 +1,6 @@
 #include "platform/assets.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <SDL.h>
@@ -155,19 +156,23 @@ const Sprite* Assets::addRuntimeSprite(const std::string& name, std::shared_ptr<
 }
 
 const Sprite* Assets::visiblePart(const Sprite& whole, Vec2 part) {
-  char tag[48];
-  std::snprintf(tag, sizeof tag, "#visible=%.6gx%.6g", part.x, part.y);
-  std::string path = whole.file() + tag;
-  auto it = parts_.find(path);
+  // Asked for every frame a backdrop is drawn: found without making its name.
+  // In millionths, so the arithmetic of two callers working out one part
+  // (the prefetch from the scene's data, the renderer) finds one picture.
+  auto key = std::make_tuple(&whole, std::lround(part.x * 1e6f), std::lround(part.y * 1e6f));
+  auto it = parts_.find(key);
   if (it != parts_.end()) return it->second.get();
+  Vec2 shown{std::get<1>(key) / 1e6f, std::get<2>(key) / 1e6f};
+  char tag[48];
+  std::snprintf(tag, sizeof tag, "#visible=%.6gx%.6g", shown.x, shown.y);
   auto s = std::make_unique<Sprite>();
   s->name = whole.name + tag;
-  s->path = path;
+  s->path = whole.file() + tag;
   s->source = whole.file();
-  s->size = {whole.size.x * part.x, whole.size.y * part.y};
+  s->size = {whole.size.x * shown.x, whole.size.y * shown.y};
   s->svg = whole.svg;
-  s->part = part;
-  return (parts_[path] = std::move(s)).get();
+  s->part = shown;
+  return (parts_[key] = std::move(s)).get();
 }
 
 const AnimationClip* Assets::clip(const std::string& name) {

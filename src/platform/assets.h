@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -73,7 +74,7 @@ class Assets {
   std::map<std::string, nlohmann::ordered_json> scenes_, prefabs_, configs_;
   std::map<std::string, std::unique_ptr<Sprite>> sprites_;
   std::map<std::string, std::unique_ptr<Sprite>> runtimeSprites_;
-  std::map<std::string, std::unique_ptr<Sprite>> parts_;
+  std::map<std::tuple<const Sprite*, long, long>, std::unique_ptr<Sprite>> parts_;  // parts in millionths
   std::map<std::string, std::unique_ptr<AnimationClip>> clips_;
   std::map<std::string, std::unique_ptr<AudioClip>> audio_;
   std::vector<std::string> layers_;

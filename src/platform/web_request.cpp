@@ -314,16 +314,18 @@ void WebRequests::submit(const std::shared_ptr<State>& s) {
   s->id = nextId_++;
   s->service = weak_from_this();
   bool stopped;
-  std::string why;
+  std::string failure;
   {
     std::lock_guard<std::mutex> lock(mu_);
     stopped = stop_;
-    why = failure_.empty() ? "web requests are shut down" : failure_;
-    if (!stopped) submitted_.push_back(Job{s->id, s->url, s->kind == WebRequest::Kind::Texture, limits_});
+    if (stopped)
+      failure = failure_;
+    else
+      submitted_.push_back(Job{s->id, s->url, s->kind == WebRequest::Kind::Texture, limits_});
   }
   if (stopped) {
     s->done = s->networkError = true;
-    s->error = why;
+    s->error = failure.empty() ? "web requests are shut down" : failure;
     log_.debug("web request failed: " + addressForLog(s->url) + ": " + s->error);
     return;
   }
