@@ -64,13 +64,14 @@ enum class Kind {
   Grate,       // cheese, capsicum or tomato grated
   Ignite,      // a gas stove lit
   Fanfare,     // ta-da: the dish is served
+  Instruction, // an on-screen instruction said aloud (src/sound/spoken_text.h)
 };
 
 const char* kindName(Kind k) {
   static const char* names[] = {"praise",   "prompt",      "click", "pop",    "chime",   "sparkle", "bell",
                                 "chop",     "till",        "pour",  "powder", "crack",   "whoosh",  "sprinkle",
                                 "squish",   "eat",         "wrong", "drop",   "freezer", "sizzle",  "motor",
-                                "oven hum", "freezer hum", "boil",  "grate",  "ignite",  "fanfare"};
+                                "oven hum", "freezer hum", "boil",  "grate",  "ignite",  "fanfare", "instruction"};
   return names[static_cast<int>(k)];
 }
 
@@ -95,6 +96,8 @@ const ClipKind kClipKinds[] = {
     {"voice/pizza_time", Kind::Praise},
     {"voice/cheesy", Kind::Praise},
     {"voice/lets_play", Kind::Prompt},
+    {"voice/select_all_cups", Kind::Instruction},
+    {"voice/select_one_cup", Kind::Instruction},
     {"sfx/click", Kind::Click},
     {"sfx/select", Kind::Click},
     {"sfx/pop", Kind::Pop},
