@@ -20,6 +20,7 @@
 #include "sound/bg_sound_controller.h"
 #include "sound/sound_hooks.h"
 #include "sound/sound_manager.h"
+#include "sound/spoken_text.h"
 
 namespace tc {
 
@@ -33,6 +34,7 @@ void registerAllTypes() {
   r.add<BgSoundController>("BgSoundController");
   r.add<Sound>("Sound");
   r.add<SoundForIceCream>("SoundForIceCream");
+  r.add<SpokenText>("SpokenText");
   registerAdTypes();
   // Frame
   r.add<splash>("splash");

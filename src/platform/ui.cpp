@@ -62,7 +62,8 @@ void Text::bind(ClassBuilder<Text>& c) {
       .field("color", &Text::color)
       .enumField("align", &Text::align, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
       .field("raycastTarget", &Text::raycastTarget)
-      .field("outlineColor", &Text::outlineColor);
+      .field("outlineColor", &Text::outlineColor)
+      .enumField("reader", &Text::reader, {{"child", 1}, {"grown-up", 2}, {"developer", 3}});
 }
 
 void CanvasGroup::bind(ClassBuilder<CanvasGroup>& c) {

@@ -63,6 +63,10 @@ class Image : public Component {
 };
 
 enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+// Whom a text is written for, said in the scene data: an instruction a child
+// needs in order to play (spoken too, where it shows), or a text for a
+// grown-up or for the developer, which is not. Unset until the data says.
+enum class TextReader { Unset = 0, Child = 1, GrownUp = 2, Developer = 3 };
 
 class Text : public Component {
  public:
@@ -74,6 +78,7 @@ class Text : public Component {
   TextAlign align = TextAlign::Center;
   bool raycastTarget = false;
   Color outlineColor{1, 1, 1, 0};  // alpha 0: no outline
+  TextReader reader = TextReader::Unset;
   static void bind(ClassBuilder<Text>& c);
 };
 

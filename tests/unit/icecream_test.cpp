@@ -22,6 +22,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "sound/sound_manager.h"
+#include "sound/spoken_text.h"
 
 namespace {
 
@@ -414,3 +415,38 @@ TEST_F(IceCreamTest, TheChosenCupcakeIsStoredShowsItsCupFrontAndTheOthersTakeNoP
 }
 
 }  // namespace
+
+// The cup texts are the kitchen's instructions: each is said as it appears,
+// not again while it stays, and again when it comes back.
+TEST_F(IceCreamTest, EachCupTextIsSpokenWhenItAppearsAndNotAgainWhileItStays) {
+  auto said = [this](const std::string& clip) {
+    int n = 0;
+    for (auto& p : static_cast<tc::NullAudio&>(engine->audio()).played()) n += (p.oneShot && p.clip == clip) ? 1 : 0;
+    return n;
+  };
+  std::vector<std::string> errors;
+  engine->trace().listen([&](const nlohmann::json& line) {
+    if (line.value("kind", "") == "error") errors.push_back(line.value("text", ""));
+  });
+  tc::Text& text = *m->suggestions;
+  for (tc::SceneObject* o = text.object().parent(); o; o = o->parent()) o->setActive(true);  // its table is out
+  m->itemsComing();  // the tray slides in, then the text shows
+  seconds(1);
+  ASSERT_TRUE(text.object().activeInHierarchy());
+  EXPECT_EQ(said("voice/select_all_cups"), 1);
+  seconds(3);
+  EXPECT_EQ(said("voice/select_all_cups"), 1) << "a text that stays is said once";
+  text.object().setActive(false);
+  tick();
+  text.text = "Select any one Cup";
+  text.object().setActive(true);
+  tick(2);
+  EXPECT_EQ(said("voice/select_one_cup"), 1);
+  text.object().setActive(false);
+  tick();
+  text.object().setActive(true);
+  tick(2);
+  EXPECT_EQ(said("voice/select_one_cup"), 2) << "shown again, said again";
+  EXPECT_EQ(said("voice/select_all_cups"), 1);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+}

@@ -56,7 +56,7 @@ AdOverlayBox button(float cx, float cy, float w, float h, const char* face, std:
   b.outline = kOutline;
   b.outlineWidth = 6;
   b.text = std::move(text);
-  b.textSize = 44;
+  b.textSize = 60;  // no text under 60 canvas units, white at 4.5:1 or more on its face
   b.textColor = Color::white();
   b.button = std::move(id);
   return b;
@@ -139,14 +139,14 @@ std::vector<AdOverlayBox> adOverlay() {
       card.button = "ad";
       out.push_back(card);
       if (p->closable) {
-        out.push_back(button(680, 360, 120, 120, "#f2554a", "X", "close"));
+        out.push_back(button(680, 360, 120, 120, "#c62f25", "X", "close"));
       } else {
         AdOverlayBox wait = box(680, 360, 120, 120);
         wait.fill = hex("#fdebcf");
         wait.outline = kOutline;
         wait.outlineWidth = 5;
         wait.text = std::to_string(static_cast<int>(std::ceil(p->closableIn - 1e-9)));
-        wait.textSize = 56;
+        wait.textSize = 60;
         wait.textColor = kOutline;
         out.push_back(wait);
       }
@@ -160,15 +160,15 @@ std::vector<AdOverlayBox> adOverlay() {
     panel.outline = kOutline;
     panel.outlineWidth = 8;
     out.push_back(panel);
-    AdOverlayBox text = box(0, 160, 1050, 380);
+    AdOverlayBox text = box(0, 160, 1100, 400);
     text.text =
-        "Ads and your data\n\nThis game shows ads. May our ad partners\nuse data about this device to choose them?";
-    text.textSize = 46;
+        "Ads and your data\n\nThis game shows ads. May our\nad partners use data about this\ndevice to choose them?";
+    text.textSize = 60;
     text.textColor = kOutline;
     out.push_back(text);
-    out.push_back(button(-270, -190, 460, 130, "#6cc644", "Consent", "consent:yes"));
-    out.push_back(button(270, -190, 460, 130, "#45aef0", "Do not consent", "consent:no"));
-    out.push_back(button(560, 380, 110, 110, "#f2554a", "X", "consent:dismiss"));
+    out.push_back(button(-280, -190, 520, 130, "#2e7d1f", "Consent", "consent:yes"));
+    out.push_back(button(280, -190, 520, 130, "#1f6fb2", "Do not consent", "consent:no"));
+    out.push_back(button(560, 380, 110, 110, "#c62f25", "X", "consent:dismiss"));
   }
   return out;
 }

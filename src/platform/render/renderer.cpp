@@ -240,7 +240,8 @@ void Renderer::drawText(const Text& t) {
   float w = tex.w * unitsPerPx, h = tex.h * unitsPerPx;
   Vec2 box = o.size();
   float x0 = t.align == TextAlign::Left ? -box.x * 0.5f : t.align == TextAlign::Right ? box.x * 0.5f - w : -w * 0.5f;
-  drawQuad(frame_, tex.texture, m, {x0, -h * 0.5f, x0 + w, h * 0.5f}, {}, color);
+  // The texture is already in the text's colours (its outline too): only the alpha is applied here.
+  drawQuad(frame_, tex.texture, m, {x0, -h * 0.5f, x0 + w, h * 0.5f}, {}, {255, 255, 255, color.a});
 }
 
 void Renderer::drawParticles(const ParticleEffect& p) {
