@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "ads/ad_tap_gate.h"
 #include "platform/ads/ad_network.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -57,6 +58,7 @@ void applyRules(AdPolicy& p, const json& j, const std::string& file) {
   if (j.contains("nonPersonalizedAds")) p.nonPersonalizedAds = flag(j, "nonPersonalizedAds", file);
   if (j.contains("tagForUnderAgeOfConsent")) p.tagForUnderAgeOfConsent = flag(j, "tagForUnderAgeOfConsent", file);
   if (j.contains("bannersInKitchens")) p.bannersInKitchens = flag(j, "bannersInKitchens", file);
+  if (j.contains("gateAdTaps")) p.gateAdTaps = flag(j, "gateAdTaps", file);
   if (j.contains("fullScreenQuietStart")) p.fullScreenQuietStart = duration(j, "fullScreenQuietStart", file);
   if (j.contains("fullScreenInterval")) p.fullScreenInterval = duration(j, "fullScreenInterval", file);
 }
@@ -80,6 +82,7 @@ AdPolicy AdPolicy::family(double quietStart, double interval) {
   p.fullScreenQuietStart = quietStart;
   p.fullScreenInterval = interval;
   p.bannersInKitchens = false;
+  p.gateAdTaps = true;
   return p;
 }
 
@@ -151,7 +154,8 @@ AdPolicy loadAdPolicy(const std::string& choice) {
     if (!j.is_object()) bad(choice, "(the file)", "an object", j);
     onlyKeys(j,
              {"comment", "base", "appOpenAd", "tagForChildDirectedTreatment", "nonPersonalizedAds",
-              "tagForUnderAgeOfConsent", "bannersInKitchens", "fullScreenQuietStart", "fullScreenInterval"},
+              "tagForUnderAgeOfConsent", "bannersInKitchens", "gateAdTaps", "fullScreenQuietStart",
+              "fullScreenInterval"},
              choice, "");
     std::string base = "standard";
     if (j.contains("base")) {
@@ -172,6 +176,7 @@ const AdPolicy& adPolicy() { return current(); }
 void applyAdPolicy(AdPolicy policy) {
   current() = std::move(policy);
   adnet::setRequestConfiguration({current().tagForChildDirectedTreatment, current().nonPersonalizedAds});
+  ads::gateAdTaps(current().gateAdTaps);
 }
 
 }  // namespace tc

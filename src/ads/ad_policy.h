@@ -3,8 +3,8 @@
 // game's ad behaviour as it always was; "family" is for publishers of a
 // children's game: no app-open ad, no full-screen ad in the first minutes of a
 // run and then at most one per interval, requests tagged child-directed and
-// non-personalised, the player tagged as under the age of consent, and no
-// banner over a kitchen.
+// non-personalised, the player tagged as under the age of consent, no banner
+// over a kitchen, and a tap on any ad asks the parental gate before it counts.
 //
 // The policy is chosen by assets/config/ad_policy.json ("policy") or by
 // --ad-policy standard|family|FILE. A policy file names a "base" ("standard"
@@ -13,8 +13,9 @@
 //   { "base": "family", "fullScreenQuietStart": 120, "fullScreenInterval": 240 }
 //
 // Rules: "appOpenAd", "tagForChildDirectedTreatment", "nonPersonalizedAds",
-// "tagForUnderAgeOfConsent", "bannersInKitchens" (true or false);
-// "fullScreenQuietStart", "fullScreenInterval" (seconds of play, 0 or more).
+// "tagForUnderAgeOfConsent", "bannersInKitchens", "gateAdTaps" (true or false);
+// "fullScreenQuietStart", "fullScreenInterval" (seconds of play in focus, 0 or
+// more).
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct AdPolicy {
   double fullScreenQuietStart = 0;  // seconds of play at the start of a run without a full-screen ad
   double fullScreenInterval = 0;    // seconds of play from one full-screen ad to the next, at least
   bool bannersInKitchens = true;
+  bool gateAdTaps = false;  // a tap on an ad asks the parental gate; only a pass tells the network
   std::vector<std::string> kitchenScenes;  // the scenes that are kitchens (from ad_policy.json)
 
   static AdPolicy standard();
@@ -49,8 +51,8 @@ AdPolicy loadAdPolicy(const std::string& choice);
 
 // The policy in force (standard until one is applied).
 const AdPolicy& adPolicy();
-// Puts the policy in force and hands its request tags to the ad network, if
-// it runs.
+// Puts the policy in force and hands its request tags and its gate for taps
+// on ads to the ad network, if it runs.
 void applyAdPolicy(AdPolicy policy);
 
 }  // namespace tc

@@ -15,14 +15,19 @@ void AdsCalling::awake() {
   if (instance) return;
   instance = this;
   engine().dontDestroyOnLoad(&object());
+  sceneToken_ = engine().sceneBuilt().subscribe([this] { hideBannersInBarredKitchen(); });
 }
 
 void AdsCalling::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  engine().sceneBuilt().unsubscribe(sceneToken_);
 }
 
+void AdsCalling::onApplicationFocus(bool focused) { focused_ = focused; }
+
 bool AdsCalling::fullScreenRefused(const char* format, bool adReady) {
-  double now = engine().time().unscaledTime;
+  double now = playTime_;
   if (auto why = adPolicy().fullScreenRefusal(now, lastFullScreen_)) {
     loggsClass::Log(std::string("Ads: ") + format + " request dropped: " + *why);
     return true;
@@ -31,20 +36,21 @@ bool AdsCalling::fullScreenRefused(const char* format, bool adReady) {
   return false;
 }
 
-bool AdsCalling::bannersBarredHere() const {
-  const AdPolicy& p = adPolicy();
-  return !p.bannersInKitchens && p.isKitchen(engine().sceneName());
+bool AdsCalling::bannersBarredHere() const { return ads::bannersBarredHere(); }
+
+// Time out of focus (another app in front, the screen off) and under a
+// full-screen ad is not play: neither runs this.
+void AdsCalling::update() {
+  if (instance == this && focused_) playTime_ += engine().time().unscaledDeltaTime;
 }
 
 // Banners shown in the menus stay up across scene loads, so a kitchen that may
-// have none takes them down when it comes.
-void AdsCalling::update() {
-  if (instance != this || sceneSeen_ == engine().sceneName()) return;
-  sceneSeen_ = engine().sceneName();
+// have none takes them down as it loads, before its first frame is drawn.
+void AdsCalling::hideBannersInBarredKitchen() {
   if (!bannersBarredHere()) return;
   AdController* c = findAdController();
   if (!c) return;
-  loggsClass::Log("Ads: no banner in the kitchen \"" + sceneSeen_ + "\"");
+  loggsClass::Log("Ads: no banner in the kitchen \"" + engine().sceneName() + "\"");
   c->hide_SmallBanner1();
   c->hide_SmallBanner2();
   c->hide_BigBanner();
@@ -151,6 +157,18 @@ void hide_bigBanner() {
   }
 }
 bool bigBannerWanted() { return bigBannerAsked; }
+bool fullScreenRefused(const char* format, bool adReady) {
+  if (AdsCalling::instance) return AdsCalling::instance->fullScreenRefused(format, adReady);
+  if (auto why = adPolicy().fullScreenRefusal(0, std::nullopt)) {
+    loggsClass::Log(std::string("Ads: ") + format + " request dropped: " + *why);
+    return true;
+  }
+  return false;
+}
+bool bannersBarredHere() {
+  const AdPolicy& p = adPolicy();
+  return !p.bannersInKitchens && p.isKitchen(engine().sceneName());
+}
 }  // namespace ads
 
 }  // namespace tc

@@ -5,7 +5,9 @@
 //
 // The ad policy in force (ad_policy.h) is applied here: a full-screen request
 // it refuses and a banner request in a kitchen where it allows none are
-// dropped with one debug line; entering such a kitchen hides the banners.
+// dropped with one debug line; entering such a kitchen hides the banners
+// before its first frame is drawn. The policy's times are seconds of play
+// with the game in focus, counted here.
 #include <optional>
 #include <string>
 
@@ -21,6 +23,7 @@ class AdsCalling : public Behaviour {
   void onDestroy() override;
   void update() override;
   bool hasUpdate() const override { return true; }
+  void onApplicationFocus(bool focused) override;
 
   void ShowInterstitial();
   void LoadInterstitial();
@@ -31,14 +34,22 @@ class AdsCalling : public Behaviour {
   void showBanner();
   static void bind(ClassBuilder<AdsCalling>& c);
 
- private:
   // True when the policy drops this full-screen request; a request it lets
-  // through with an ad ready counts as the last full-screen ad.
+  // through with an ad ready counts as the last full-screen ad. The developer's
+  // test panel asks here too.
   bool fullScreenRefused(const char* format, bool adReady);
   bool bannersBarredHere() const;
+  // Seconds of play so far: frames the game ran (not under a full-screen ad)
+  // while it had the focus.
+  double playTime() const { return playTime_; }
+
+ private:
+  void hideBannersInBarredKitchen();
 
   std::optional<double> lastFullScreen_;  // seconds of play
-  std::string sceneSeen_;                 // the scene the banners were last checked for
+  double playTime_ = 0;
+  bool focused_ = true;
+  int sceneToken_ = 0;  // the engine's sceneBuilt subscription
 };
 
 // Game code's way in: the call is dropped when there is no facade.
@@ -50,6 +61,11 @@ void hide_bigBanner();
 // True from a request for the big banner to the next hide, whether or not an
 // ad fills it (the loading screen, the settings panel).
 bool bigBannerWanted();
+// For the test panel, which calls the controller itself: whether the policy
+// drops this full-screen request (the facade's pacing, or with no facade the
+// policy's rules at the start of play), and whether banners are barred here.
+bool fullScreenRefused(const char* format, bool adReady);
+bool bannersBarredHere();
 }  // namespace ads
 
 }  // namespace tc

@@ -7,6 +7,9 @@
 #include "frame/game_manager.h"
 #include "frame/loading.h"
 #include "frame/parent_gate.h"
+#include "frame/parents_corner.h"
+#include "frame/setting_popup.h"
+#include "platform/ads/overlay.h"
 #include "platform/app_services.h"
 #include "platform/assets.h"
 #include "platform/prefs.h"
@@ -26,7 +29,7 @@ void _1MainMenu::start() {
   Prefs& prefs = engine().prefs();
   GameManager& gm = GameManager::Instance();
   if (prefs.getInt("appOpen") == 0) {
-    if (AppOpenAD_Manager::instance) AppOpenAD_Manager::instance->showAppOpen();
+    askAppOpen();
     prefs.setInt("appOpen", 1);
   }
   prefs.setInt("Level", 0);
@@ -44,7 +47,42 @@ void _1MainMenu::start() {
 }
 
 void _1MainMenu::onApplicationFocus(bool focused) {
-  if (focused && AppOpenAD_Manager::instance) AppOpenAD_Manager::instance->showAppOpen();
+  if (focused) askAppOpen();
+}
+
+namespace {
+// What a grown-up may be answering or setting over the menu; an ad over it
+// would swallow their presses.
+bool panelOpenOverMenu() {
+  for (ParentGate* g : engine().findObjectsOfType<ParentGate>(true))
+    if (g->shown()) return true;
+  for (SettingPopup* s : engine().findObjectsOfType<SettingPopup>())
+    if (s->SettingPanelPopup && s->SettingPanelPopup->activeInHierarchy()) return true;
+  for (ParentsCorner* c : engine().findObjectsOfType<ParentsCorner>(true))
+    if (c->isOpen()) return true;
+  return false;
+}
+}  // namespace
+
+void _1MainMenu::askAppOpen() {
+  if (!AppOpenAD_Manager::instance) return;
+  if (panelOpenOverMenu()) {
+    if (!appOpenWaiting_) engine().log().debug("Ads: the app-open ad waits until the open panel is closed");
+    appOpenWaiting_ = true;
+    return;
+  }
+  AppOpenAD_Manager::instance->showAppOpen();
+}
+
+void _1MainMenu::update() {
+  if (!appOpenWaiting_ || panelOpenOverMenu()) return;
+  appOpenWaiting_ = false;
+  // Closing the settings panel may have brought an interstitial: one ad is enough.
+  if (!adOverlayFullScreenFormat().empty()) {
+    engine().log().debug("Ads: the waiting app-open ad is dropped: another full-screen ad is on screen");
+    return;
+  }
+  askAppOpen();
 }
 
 void _1MainMenu::PlayBtnPress() {

@@ -1,7 +1,9 @@
 #pragma once
 // The main menu: Play (after 1 s, to the dish selection), rate, background
-// toggle, links; asks for the app-open ad once per launch and on focus gain.
-// Rate and links open only once a grown-up has passed the parental gate.
+// toggle, links; asks for the app-open ad once per launch and on focus gain,
+// but never over the parental gate, the settings panel or the parents' corner:
+// then the ad waits until they are closed. Rate and links open only once a
+// grown-up has passed the parental gate.
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ class _1MainMenu : public Behaviour {
   void onDestroy() override;
   void start() override;
   void onApplicationFocus(bool focused) override;
+  void update() override;
+  bool hasUpdate() const override { return true; }
   void PlayBtnPress();
   void RateUs();
   void bg_btnWork();
@@ -38,6 +42,11 @@ class _1MainMenu : public Behaviour {
   // The store's app-details page of the running app.
   static std::string storePageUrl();
   static void bind(ClassBuilder<_1MainMenu>& c);
+
+ private:
+  // Asks the app-open manager for its ad now, or once nothing is open over the menu.
+  void askAppOpen();
+  bool appOpenWaiting_ = false;
 };
 
 }  // namespace tc

@@ -607,6 +607,7 @@ void Engine::loadSceneNow(const std::string& name) {
   }
   trace_.emit("scene", {{"name", name}});
   if (onSceneLoaded) onSceneLoaded(name);
+  sceneBuilt_.raise();
 }
 
 std::vector<SceneObject*> Engine::addSceneData(const std::string& file, const nlohmann::ordered_json& data) {

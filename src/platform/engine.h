@@ -20,6 +20,7 @@
 #include "platform/registry.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
+#include "platform/signal.h"
 #include "platform/trace.h"
 
 namespace tc {
@@ -154,6 +155,10 @@ class Engine {
   void setFocus(bool focused);
   // Hooks that the headless runner and the window use to follow what happens.
   std::function<void(const std::string&)> onSceneLoaded;
+  // Raised once a loaded scene's objects are built and woken, in the frame
+  // that loaded it, before it is first drawn: what a persistent object must
+  // change before the new scene shows (sceneName() is the new scene's).
+  Signal& sceneBuilt() { return sceneBuilt_; }
 
   // ---- lifecycle plumbing (used by SceneObject and loaders) --------------------
   void objectActivated(SceneObject& o);
@@ -242,6 +247,7 @@ class Engine {
   uint64_t sceneLoads_ = 0;
   std::string sceneLoadError_;
   std::optional<std::string> pendingScene_;
+  Signal sceneBuilt_;
   std::vector<std::string> prefetches_;
   friend class SceneLoader;
 };

@@ -75,6 +75,10 @@ void setRequestConfiguration(const RequestConfiguration& config) {
   if (auto net = AdNetwork::current()) net->setRequestConfiguration(config);
 }
 
+void setTapGate(TapGate gate) {
+  if (auto net = AdNetwork::current()) net->setTapGate(std::move(gate));
+}
+
 AdNetwork::Decision AdNetwork::decide(const std::string& unit, const std::string& format) {
   std::lock_guard lk(m_);
   Decision d;
@@ -126,13 +130,18 @@ std::vector<std::shared_ptr<BannerView>> AdNetwork::visibleBanners() const {
 
 std::optional<AdNetwork::Presenting> AdNetwork::presenting() const {
   if (!presenting_) return std::nullopt;
-  double left = presenting_->closeAfter_ - (rt_.now() - presentedAt_);
-  return Presenting{presenting_->format(), presenting_->unit(), left <= 1e-9, std::max(0.0, left)};
+  double now = rt_.now();
+  double left = presenting_->closeAfter_ - (now - presentedAt_);
+  bool aside = asideForGate_ == presenting_;
+  bool takes = !aside && now - onScreenSince_ >= kFullScreenPressGuard - 1e-9;
+  return Presenting{presenting_->format(), presenting_->unit(), left <= 1e-9, std::max(0.0, left), takes, aside};
 }
+
+bool AdNetwork::coversScreen() const { return presenting_ && asideForGate_ != presenting_; }
 
 bool AdNetwork::closeFullScreen() {
   auto p = presenting();
-  if (!p || !p->closable) return false;
+  if (!p || !p->closable || p->asideForGate) return false;
   std::shared_ptr<FullScreenAd> ad = std::move(presenting_);
   presenting_ = nullptr;
   trace("close", ad->unit(), formatName(ad->format()));
@@ -143,8 +152,40 @@ bool AdNetwork::closeFullScreen() {
 void AdNetwork::clickFullScreen() {
   if (!presenting_) return;
   std::shared_ptr<FullScreenAd> ad = presenting_;
-  trace("click", ad->unit(), formatName(ad->format()));
-  rt_.schedule(0, [ad] { ad->onClicked.fire(); });
+  auto click = [this, ad] {
+    if (presenting_ != ad) return;  // closed meanwhile
+    trace("click", ad->unit(), formatName(ad->format()));
+    rt_.schedule(0, [ad] { ad->onClicked.fire(); });
+  };
+  if (tapGate_)
+    throughTapGate(ad, click);
+  else
+    click();
+}
+
+bool AdNetwork::throughTapGate(const std::shared_ptr<FullScreenAd>& aside, std::function<void()> click) {
+  if (gateAsking_) return false;
+  gateAsking_ = true;
+  asideForGate_ = aside;
+  trace("tap.gate", aside ? aside->unit() : "");
+  std::weak_ptr<AdNetwork> weak = weak_from_this();
+  // Copied: the gate may be replaced while it asks.
+  TapGate gate = tapGate_;
+  gate([weak, click = std::move(click)](bool passed) {
+    auto net = weak.lock();
+    if (!net || !net->gateAsking_) return;  // answered once already
+    net->gateAsking_ = false;
+    if (net->asideForGate_) {
+      // Back on screen: its first second takes no press again.
+      net->asideForGate_ = nullptr;
+      net->onScreenSince_ = net->rt_.now();
+    }
+    if (passed)
+      click();
+    else
+      net->trace("tap.dropped", "");
+  });
+  return true;
 }
 
 void initialize(std::function<void(const AdapterStatusMap&)> onComplete) {
@@ -265,6 +306,21 @@ void BannerView::click() {
   if (!visible_ || !hasAd_ || destroyed_) return;
   auto net = net_.lock();
   if (!net) return;
+  if (!net->hasTapGate()) {
+    clickThrough();
+    return;
+  }
+  std::weak_ptr<BannerView> weak = self_;
+  net->throughTapGate(nullptr, [weak] {
+    // Still there to follow: the banner may have gone while the gate asked.
+    if (auto self = weak.lock())
+      if (self->visible_ && self->hasAd_ && !self->destroyed_) self->clickThrough();
+  });
+}
+
+void BannerView::clickThrough() {
+  auto net = net_.lock();
+  if (!net) return;
   net->trace("BannerView.click", unit_);
   std::shared_ptr<BannerView> self = self_.lock();
   net->runtime().schedule(0, [self] {
@@ -333,7 +389,7 @@ void FullScreenAd::present(std::function<void(const Reward&)> reward) {
   }
   shown_ = true;
   net->presenting_ = self;
-  net->presentedAt_ = rt.now();
+  net->presentedAt_ = net->onScreenSince_ = rt.now();
   net->trace(std::string(formatName(format_)) + ".show", unit_);
   AdValue paid{net->profile().paidValue, net->profile().paidCurrency};
   rt.schedule(0, [self, paid] {

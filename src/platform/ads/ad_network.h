@@ -64,6 +64,22 @@ struct RequestConfiguration {
 // Main thread, before or after initialize; dropped when the network is not running.
 void setRequestConfiguration(const RequestConfiguration& config);
 
+// The app's gate in front of a tap on an ad (a parental gate, as programmes
+// for children's apps ask). While one is set, a tap on a banner or on a
+// full-screen ad is held and the gate asked; only done(true) makes it a click
+// (the click event, the advertiser's page). A tap while the gate asks is
+// ignored. While it asks over a full-screen ad the ad steps aside (it is not
+// drawn and does not cover the app), so the app's gate can show and take
+// presses; when done, the ad comes back. Empty: a tap is a click at once.
+// Main thread; dropped when the network is not running.
+using TapGate = std::function<void(std::function<void(bool passed)> done)>;
+void setTapGate(TapGate gate);
+
+// A full-screen ad takes no press for this long after it comes on screen (and
+// after it comes back from the app's gate): a tap meant for the app that lands
+// on it as it appears is neither a click nor a close. Device seconds.
+inline constexpr double kFullScreenPressGuard = 1.0;
+
 struct AdError {
   int code = 0;
   std::string message;
@@ -143,7 +159,8 @@ class BannerView {
   bool visible() const { return visible_; }
   bool hasAd() const { return hasAd_; }
   bool destroyed() const { return destroyed_.load(); }
-  // The player taps the banner: its page opens and the player comes straight back.
+  // The player taps the banner: its page opens and the player comes straight
+  // back; with a tap gate set, only once the gate passes.
   void click();
 
  private:
@@ -151,6 +168,7 @@ class BannerView {
   BannerView(std::weak_ptr<AdNetwork> net, std::string unit, AdSize size, AdPosition position);
   void maybeRecordImpression();
   void checkUsable(const char* op) const;
+  void clickThrough();
 
   std::weak_ptr<AdNetwork> net_;
   std::weak_ptr<BannerView> self_;
@@ -261,6 +279,8 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   const AdProfile& profile() const { return profile_; }
   const RequestConfiguration& requestConfiguration() const { return requestConfig_; }
   void setRequestConfiguration(const RequestConfiguration& c) { requestConfig_ = c; }
+  void setTapGate(TapGate gate) { tapGate_ = std::move(gate); }
+  bool hasTapGate() const { return static_cast<bool>(tapGate_); }
 
   // ---- the screen (main thread) ----
   std::vector<std::shared_ptr<BannerView>> visibleBanners() const;
@@ -268,13 +288,20 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
     Format format;
     std::string unit;
     bool closable;
-    double closableIn;  // seconds until the close button shows
+    double closableIn;    // seconds until the close button shows
+    bool takesPresses;    // past its first second on screen (kFullScreenPressGuard)
+    bool asideForGate;    // stepped aside while the app's tap gate asks
   };
   std::optional<Presenting> presenting() const;
+  // A full-screen ad is on screen and covers the app (not stepped aside).
+  bool coversScreen() const;
   // The player presses the close button; false when nothing can be closed now.
   bool closeFullScreen();
-  // The player taps the full-screen ad itself.
+  // The player taps the full-screen ad itself: a click, or the tap gate asked.
   void clickFullScreen();
+  // A tap on an ad while the tap gate is set: asks it, and runs click only on
+  // a pass. False when the tap is ignored (the gate is asking already).
+  bool throughTapGate(const std::shared_ptr<FullScreenAd>& aside, std::function<void()> click);
 
   // ---- used by the handles ----
   struct Decision {
@@ -300,9 +327,13 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   uint64_t responses_ = 0;
   // Main thread only.
   RequestConfiguration requestConfig_;
+  TapGate tapGate_;
+  bool gateAsking_ = false;
+  std::shared_ptr<FullScreenAd> asideForGate_;  // the full-screen ad stepped aside while the gate asks
   std::vector<std::weak_ptr<BannerView>> banners_;
   std::shared_ptr<FullScreenAd> presenting_;
   double presentedAt_ = 0;
+  double onScreenSince_ = 0;  // when presenting_ last came on screen (shown, or back from the gate)
 };
 
 }  // namespace adnet

@@ -127,7 +127,8 @@ std::vector<AdOverlayBox> adOverlay() {
       r.button = "banner:" + std::to_string(i);
       out.push_back(r);
     }
-    if (auto p = net->presenting()) {
+    auto p = net->presenting();
+    if (p && !p->asideForGate) {
       out.push_back(dim());
       AdOverlayBox card = box(0, 0, 1500, 860);
       card.fill = hex("#fff8ec");
@@ -176,7 +177,7 @@ std::vector<AdOverlayBox> adOverlay() {
 bool adOverlayCoversGame() {
   auto net = adnet::AdNetwork::current();
   auto consent = consent::ConsentService::current();
-  return (net && net->presenting()) || (consent && consent->formShown());
+  return (net && net->coversScreen()) || (consent && consent->formShown());
 }
 
 bool adOverlayPress(Vec2 p) {
@@ -187,9 +188,12 @@ bool adOverlayPress(Vec2 p) {
     const std::string& id = it->button;
     auto net = adnet::AdNetwork::current();
     auto consent = consent::ConsentService::current();
-    if (id == "close" && net) {
+    // In its first second on screen a full-screen ad takes presses but does nothing with them.
+    auto shown = net ? net->presenting() : std::nullopt;
+    bool fullScreenTakes = shown && shown->takesPresses;
+    if (id == "close" && fullScreenTakes) {
       net->closeFullScreen();
-    } else if (id == "ad" && net) {
+    } else if (id == "ad" && fullScreenTakes) {
       net->clickFullScreen();
     } else if (id.rfind("banner:", 0) == 0 && net) {
       auto banners = net->visibleBanners();

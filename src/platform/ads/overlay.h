@@ -13,6 +13,10 @@
 // For the window: give every press to adOverlayPress first (in canvas units);
 // when it returns true the press belongs to the ads and the game must not get
 // it. While adOverlayCoversGame() is true no pointer input goes to the game.
+// A press on an ad is a tap on it at once (a press that began before the ad
+// appeared is the game's and stays so); a full-screen ad does nothing with the
+// presses of its first second on screen (adnet::kFullScreenPressGuard), and
+// with the app's tap gate set a tap on an ad asks it first (adnet::setTapGate).
 #include <string>
 #include <vector>
 

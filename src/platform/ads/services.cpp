@@ -33,7 +33,7 @@ AdServices::AdServices(Config config) {
   Analytics::setCurrent(analytics_);
   adnet::AdNetwork* net = network_.get();
   consent::ConsentService* form = consent_.get();
-  runtime_->addPauseSource([net] { return net->presenting().has_value(); });
+  runtime_->addPauseSource([net] { return net->coversScreen(); });
   runtime_->addPauseSource([form] { return form->formShown(); });
 }
 

@@ -56,8 +56,19 @@ void ScriptRunner::forgetSeen() {
 }
 
 void ScriptRunner::pointerDown(Vec2 p) {
-  // Under a full-screen ad the finger lands on the ad, not on the game.
-  if (!adOverlayCoversGame()) engine_.input().pointerDown(p);
+  // As in the window: what the ads draw takes its presses first, and under a
+  // full-screen ad the finger lands on the ad, not on the game.
+  if (!adOverlayPress(toCanvas(p))) engine_.input().pointerDown(p);
+}
+
+Vec2 ScriptRunner::toCanvas(Vec2 screenPx) {
+  float s = screen().canvasScale();
+  return {(screenPx.x - screen().width * 0.5f) / s, (screenPx.y - screen().height * 0.5f) / s};
+}
+
+Vec2 ScriptRunner::fromCanvas(Vec2 canvas) {
+  float s = screen().canvasScale();
+  return {canvas.x * s + screen().width * 0.5f, canvas.y * s + screen().height * 0.5f};
 }
 
 void ScriptRunner::step() {
@@ -197,6 +208,11 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
               "\" == " + std::to_string(n);
       return n == static_cast<int>(p.number);
     }
+    case K::AdClicks: {
+      int n = adCalls_["network click"] + adCalls_["network BannerView.click"];
+      found = "ad-clicks == " + std::to_string(n);
+      return n == static_cast<int>(p.number);
+    }
     case K::AdShown: {
       std::string shown = adOverlayFullScreenFormat();
       found = shown.empty() ? "no full-screen ad" : "ad-shown \"" + shown + "\"";
@@ -323,7 +339,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
         case K::CloseAd: {
           auto net = adnet::AdNetwork::current();
           auto shown = net ? net->presenting() : std::nullopt;
-          if (!shown) fail(c, "a full-screen ad to close", "none on screen");
+          if (!shown || shown->asideForGate) fail(c, "a full-screen ad to close", "none on screen");
           if (!shown->closable)
             fail(c, "the close button of the " + std::string(adnet::formatName(shown->format)) + " ad",
                  "it shows in " + fmt(shown->closableIn) + " s");
@@ -370,6 +386,37 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           }
           engine_.input().pointerUp(pointer_);
           step();
+          break;
+        }
+        case K::DoubleTap: {
+          Vec2 at = screenPoint(c.a);
+          long apart = std::lround(c.seconds / kStep);
+          clickAt(at);
+          steps((apart - 2) * kStep);
+          clickAt(at);
+          break;
+        }
+        case K::TapAd: {
+          auto net = adnet::AdNetwork::current();
+          auto shown = net ? net->presenting() : std::nullopt;
+          if (!shown || shown->asideForGate) fail(c, "a full-screen ad on screen to tap", "none");
+          clickAt(fromCanvas({0, 0}));
+          break;
+        }
+        case K::TapBanner: {
+          auto net = adnet::AdNetwork::current();
+          std::shared_ptr<adnet::BannerView> banner;
+          std::string units;
+          if (net)
+            for (auto& b : net->visibleBanners()) {
+              if (b->unit() == c.file && !banner) banner = b;
+              units += (units.empty() ? "" : ", ") + b->unit();
+            }
+          if (!banner)
+            fail(c, "a banner of \"" + c.file + "\" on screen to tap",
+                 units.empty() ? "no banner shown" : "banners shown: " + units);
+          AdOverlayBox r = anchoredRect(banner->position(), adnet::sizeInDp(banner->size()));
+          clickAt(fromCanvas({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}));
           break;
         }
         case K::CheckLayout: {

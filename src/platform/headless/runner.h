@@ -40,6 +40,9 @@ class ScriptRunner {
   };
   void step();
   void pointerDown(Vec2 p);
+  // Screen pixels (y up from the bottom-left) to canvas units and back.
+  static Vec2 toCanvas(Vec2 screenPx);
+  static Vec2 fromCanvas(Vec2 canvas);
   void steps(double seconds);
   SceneObject* resolve(const script::Target& t, bool required);
   Vec2 screenPoint(const script::Target& t);

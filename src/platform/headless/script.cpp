@@ -197,6 +197,10 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
     }
     lx.expectWord("==");
     p->number = lx.whole(lx.word(), "a number of calls");
+  } else if (w == "ad-clicks") {
+    p->kind = K::AdClicks;
+    lx.expectWord("==");
+    p->number = lx.whole(lx.word(), "a number of clicks");
   } else if (w == "ad-shown") {
     p->kind = K::AdShown;
     p->text = lx.quoted();
@@ -300,6 +304,17 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
         lx.fail("a swipe of at most " + std::to_string(kMaxSwipe) + " canvas units");
       c.seconds = 0.25;
       if (lx.accept("in")) c.seconds = lx.seconds();
+    } else if (w == "double-tap") {
+      c.kind = K::DoubleTap;
+      c.a = target(lx);
+      c.seconds = 0.15;
+      if (lx.accept("apart")) c.seconds = lx.seconds();
+      if (c.seconds < 2.0 / 60 - 1e-9) lx.fail("two taps at least two frames (1/30 s) apart");
+    } else if (w == "tap-ad") {
+      c.kind = K::TapAd;
+    } else if (w == "tap-banner") {
+      c.kind = K::TapBanner;
+      c.file = lx.quoted();
     } else if (w == "check-layout") {
       c.kind = K::CheckLayout;
     } else if (w == "drag") {

@@ -27,8 +27,16 @@
 //                               as click; read as a finger's tap in the tap tests)
 //   swipe T by DX [in S]        a press on T, a straight move DX canvas units to
 //                               the side (negative: to the left) and a release
-// While a full-screen ad or the consent form covers the game, presses do not
-// reach the game (as on a phone).
+//   double-tap T [apart S]      a tap on T and, S seconds (0.15 unless given, at
+//                               least two frames) after its press, a second tap at
+//                               the same point, whatever is there by then
+//   tap-ad                      a tap on the full-screen ad on screen, in its
+//                               middle (away from its close button)
+//   tap-banner "unit"           a tap in the middle of the banner of that ad unit
+// Every press goes first to what the ad services draw, as in the window: a
+// press on a banner or a full-screen ad is theirs, and while a full-screen ad
+// or the consent form covers the game, presses do not reach the game (as on a
+// phone).
 //
 // Numbers are plain decimals (no "inf", "nan" or hex). A time S is from 0 to
 // kMaxSeconds, a swipe at most kMaxSwipe canvas units; indices, counts and
@@ -44,6 +52,8 @@
 //   event "name" | log "text" |
 //   ad-calls "op" == N (facade calls of that operation so far) |
 //   ad-calls "layer" "op" == N (the same for the controller or network layer) |
+//   ad-clicks == N (clicks the ad network was told of so far, on banners and
+//     full-screen ads) |
 //   ad-shown "format" (the full-screen ad on screen: interstitial, rewarded,
 //     rewarded_interstitial or app_open) | banner-shown "unit" (a banner of that
 //     ad unit shows an ad) | consent-form-shown | parent-gate-shown (the
@@ -87,6 +97,7 @@ struct Predicate {
     Event,
     Log,
     AdCalls,
+    AdClicks,
     AdShown,
     BannerShown,
     ConsentFormShown,
@@ -124,7 +135,10 @@ struct Command {
     ParentGate,
     Clock,
     CheckLayout,
-    Swipe
+    Swipe,
+    DoubleTap,
+    TapAd,
+    TapBanner
   } kind;
   int line = 0;
   double seconds = 0;   // wait, within, in, for
@@ -133,7 +147,7 @@ struct Command {
   Target a, b;
   std::shared_ptr<Predicate> pred;
   bool focused = false;
-  std::string file;   // screenshot file; the consent-form or parent-gate answer
+  std::string file;   // screenshot file; the consent-form or parent-gate answer; the banner's unit
   std::string key;    // set-pref key
   std::string value;  // set-pref value as written
   bool valueIsString = false;
