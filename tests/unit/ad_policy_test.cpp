@@ -61,12 +61,14 @@ TEST_F(AdPolicyTest, TheShippedSettingIsStandardAndTheFlagPicksFamilyWithItsTime
   EXPECT_FALSE(standard.tagForChildDirectedTreatment || standard.nonPersonalizedAds ||
                standard.tagForUnderAgeOfConsent);
   EXPECT_TRUE(standard.bannersInKitchens);
+  EXPECT_FALSE(standard.gateAdTaps);
   EXPECT_EQ(standard.kitchenScenes, std::vector<std::string>{"CakeScene"});
 
   tc::AdPolicy family = load("family");
   EXPECT_FALSE(family.appOpenAd);
   EXPECT_TRUE(family.tagForChildDirectedTreatment && family.nonPersonalizedAds && family.tagForUnderAgeOfConsent);
   EXPECT_FALSE(family.bannersInKitchens);
+  EXPECT_TRUE(family.gateAdTaps);
   EXPECT_DOUBLE_EQ(family.fullScreenQuietStart, 180);
   EXPECT_DOUBLE_EQ(family.fullScreenInterval, 300);
   EXPECT_TRUE(family.isKitchen("CakeScene"));
@@ -81,10 +83,11 @@ TEST_F(AdPolicyTest, TheShippedSettingIsStandardAndTheFlagPicksFamilyWithItsTime
 }
 
 TEST_F(AdPolicyTest, APolicyFileChangesTheRulesItNamesOfItsBase) {
-  write("mine.json", R"({ "base": "family", "appOpenAd": true, "fullScreenInterval": 90 })");
+  write("mine.json", R"({ "base": "family", "appOpenAd": true, "gateAdTaps": false, "fullScreenInterval": 90 })");
   tc::AdPolicy p = load(dir + "/mine.json");
   EXPECT_EQ(p.name, dir + "/mine.json");
   EXPECT_TRUE(p.appOpenAd);
+  EXPECT_FALSE(p.gateAdTaps);
   EXPECT_DOUBLE_EQ(p.fullScreenInterval, 90);
   EXPECT_DOUBLE_EQ(p.fullScreenQuietStart, 180);
   EXPECT_TRUE(p.tagForChildDirectedTreatment);

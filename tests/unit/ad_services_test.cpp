@@ -255,6 +255,134 @@ TEST_F(AdServicesTest, BannersAreDrawnAtTheirAnchorsOnlyWhileShownWithAnAd) {
   EXPECT_EQ(seen, (std::vector<std::string>{"clicked", "opened", "closed"}));
 }
 
+// A full-screen ad of every format as it comes on screen: the presses of its
+// first second (a second tap meant for the game) neither click nor close it.
+class AdFullScreenTest : public AdsTest {
+ protected:
+  std::shared_ptr<adnet::FullScreenAd> loadAndShow(adnet::Format f) {
+    std::shared_ptr<adnet::FullScreenAd> ad;
+    auto keep = [&ad](auto a, std::optional<adnet::AdError>) { AdRuntime::handOff([&ad, a] { ad = a; }); };
+    switch (f) {
+      case adnet::Format::Interstitial:
+        adnet::InterstitialAd::load("unit/f", {}, keep);
+        break;
+      case adnet::Format::Rewarded:
+        adnet::RewardedAd::load("unit/f", {}, keep);
+        break;
+      case adnet::Format::RewardedInterstitial:
+        adnet::RewardedInterstitialAd::load("unit/f", {}, keep);
+        break;
+      case adnet::Format::AppOpen:
+        adnet::AppOpenAd::load("unit/f", {}, keep);
+        break;
+    }
+    EXPECT_GT(tickUntil([&] { return ad != nullptr; }, 60), 0);
+    if (!ad) return nullptr;
+    if (auto i = std::dynamic_pointer_cast<adnet::InterstitialAd>(ad)) i->show();
+    if (auto r = std::dynamic_pointer_cast<adnet::RewardedAd>(ad)) r->show(nullptr);
+    if (auto r = std::dynamic_pointer_cast<adnet::RewardedInterstitialAd>(ad)) r->show(nullptr);
+    if (auto o = std::dynamic_pointer_cast<adnet::AppOpenAd>(ad)) o->show();
+    return ad;
+  }
+};
+
+class AdFullScreenGuardTest : public AdFullScreenTest, public ::testing::WithParamInterface<adnet::Format> {};
+
+TEST_P(AdFullScreenGuardTest, PressesInTheFirstSecondOnScreenDoNothing) {
+  startAds({{"defaults", {{"latency", 0.1}, {"close_after", 0.5}}}});
+  auto ad = loadAndShow(GetParam());
+  ASSERT_TRUE(ad);
+  int clicks = 0;
+  ad->onClicked.add([&] { AdRuntime::handOff([&] { ++clicks; }); });
+  ASSERT_EQ(tc::adOverlayFullScreenFormat(), adnet::formatName(GetParam()));
+  seconds(0.6);  // the close button shows already
+  ASSERT_TRUE(services->network().presenting()->closable);
+  EXPECT_FALSE(services->network().presenting()->takesPresses);
+  EXPECT_TRUE(tc::adOverlayPress({0, 0}));      // taken, not passed to the game ...
+  EXPECT_TRUE(tc::adOverlayPress({680, 360}));  // ... the close button too
+  tick(2);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(calls("network click"), 0);
+  EXPECT_EQ(tc::adOverlayFullScreenFormat(), adnet::formatName(GetParam()));
+  seconds(0.4);
+  EXPECT_TRUE(services->network().presenting()->takesPresses);
+  EXPECT_TRUE(tc::adOverlayPress({0, 0}));
+  tick(2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(tc::adOverlayPress({680, 360}));
+  EXPECT_EQ(tc::adOverlayFullScreenFormat(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(AdFormats, AdFullScreenGuardTest,
+                         ::testing::Values(adnet::Format::Interstitial, adnet::Format::Rewarded,
+                                           adnet::Format::RewardedInterstitial, adnet::Format::AppOpen),
+                         [](const auto& info) { return std::string(adnet::formatName(info.param)); });
+
+// The app's tap gate: a tap on an ad is held until the gate answers, and only a
+// pass tells the network; a full-screen ad steps aside while it asks.
+TEST_F(AdFullScreenTest, ATapGateHoldsTheTapUntilItAnswers) {
+  startAds({{"defaults", {{"latency", 0.1}, {"close_after", 5}}}});
+  std::vector<std::function<void(bool)>> asked;
+  adnet::setTapGate([&](std::function<void(bool)> done) { asked.push_back(std::move(done)); });
+  auto banner = adnet::BannerView::create("unit/b", adnet::AdSize::Banner, tc::AdPosition::TopLeft);
+  banner->load({});
+  banner->show();
+  seconds(0.2);
+  int bannerClicks = 0;
+  banner->onClicked.add([&] { AdRuntime::handOff([&] { ++bannerClicks; }); });
+  EXPECT_TRUE(tc::adOverlayPress({-900, 500}));
+  EXPECT_TRUE(tc::adOverlayPress({-900, 500}));  // asking already: ignored
+  ASSERT_EQ(asked.size(), 1u);
+  asked[0](false);
+  tick(2);
+  EXPECT_EQ(bannerClicks, 0);
+  EXPECT_EQ(calls("network BannerView.click"), 0);
+  tc::adOverlayPress({-900, 500});
+  ASSERT_EQ(asked.size(), 2u);
+  asked[1](true);
+  asked[1](true);  // answered once only
+  tick(2);
+  EXPECT_EQ(bannerClicks, 1);
+
+  auto ad = loadAndShow(adnet::Format::Interstitial);
+  ASSERT_TRUE(ad);
+  int clicks = 0;
+  ad->onClicked.add([&] { AdRuntime::handOff([&] { ++clicks; }); });
+  seconds(1.1);
+  EXPECT_TRUE(tc::adOverlayCoversGame());
+  tc::adOverlayPress({0, 0});
+  ASSERT_EQ(asked.size(), 3u);
+  // Aside: not drawn, not covering, so the game (and its gate) runs and takes presses.
+  EXPECT_FALSE(tc::adOverlayCoversGame());
+  EXPECT_FALSE(engine->mainThread().covered());
+  EXPECT_EQ(tc::adOverlayFullScreenFormat(), "interstitial");
+  EXPECT_EQ(tc::adOverlay().size(), 1u);  // the banner only
+  EXPECT_FALSE(tc::adOverlayPress({0, 0}));
+  EXPECT_FALSE(services->network().closeFullScreen());
+  uint64_t frame = engine->time().frame;
+  tick(3);
+  EXPECT_EQ(engine->time().frame, frame + 3);
+  asked[2](false);
+  EXPECT_TRUE(tc::adOverlayCoversGame());
+  EXPECT_FALSE(services->network().presenting()->takesPresses);  // back: a second without presses again
+  tc::adOverlayPress({0, 0});
+  EXPECT_EQ(asked.size(), 3u);
+  seconds(1.05);
+  tc::adOverlayPress({0, 0});
+  ASSERT_EQ(asked.size(), 4u);
+  asked[3](true);
+  tick(2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(calls("network click"), 1);
+  // Without a gate a tap is a click at once again.
+  adnet::setTapGate(nullptr);
+  seconds(1.05);
+  tc::adOverlayPress({0, 0});
+  tick(2);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(asked.size(), 4u);
+}
+
 TEST_F(AdServicesTest, AnAdapterMapComesInTheProfilesOrder) {
   startAds({{"initialization",
              {{"latency", 0.1},
@@ -484,7 +612,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptLine{"expect not consent-form-shown", true},
                       ScriptLine{"expect ad-calls \"ShowInterstitial\" == 2", true},
                       ScriptLine{"expect ad-calls \"network\" \"consent.update\" == 1", true},
-                      ScriptLine{"expect ad-calls \"network\" \"consent.update\"", false}));
+                      ScriptLine{"expect ad-calls \"network\" \"consent.update\"", false},
+                      ScriptLine{"tap-ad", true}, ScriptLine{"tap-ad \"x\"", false},
+                      ScriptLine{"tap-banner \"unit/a\"", true}, ScriptLine{"tap-banner unit/a", false},
+                      ScriptLine{"double-tap \"next\"", true}, ScriptLine{"double-tap \"next\" apart 0.5", true},
+                      ScriptLine{"double-tap \"next\" apart 0.01", false},
+                      ScriptLine{"expect ad-clicks == 0", true}, ScriptLine{"expect ad-clicks 1", false}));
 
 TEST(AdScript, AnAdCallWithoutALayerIsTheFacades) {
   auto cmds = tc::script::parse("expect ad-calls \"showBanner\" == 1\nexpect ad-calls \"network\" \"initialize\" == 0",
