@@ -166,7 +166,9 @@ std::string ParentsCorner::adsChoiceText() {
   if (p.fullScreenInterval > 0)
     t += std::string(p.fullScreenQuietStart > 0 ? ", then" : ",") + " at most one every " +
          playTime(p.fullScreenInterval);
-  return wrap(t + ".", kLineWidth);
+  t += ".";
+  if (p.gateAdTaps) t += " A tap on an ad asks the gate first.";
+  return wrap(t, kLineWidth);
 }
 
 std::string ParentsCorner::wrap(const std::string& text, size_t width) {

@@ -264,6 +264,8 @@ TEST(ParentsCornerText, HowAdsAreChosenFollowsThePolicyInLinesThatFit) {
       << family;
   EXPECT_NE(flat(family).find("child-directed and asks for non-personalised ads"), std::string::npos);
   EXPECT_NE(flat(family).find("never over a kitchen"), std::string::npos);
+  EXPECT_NE(flat(family).find("A tap on an ad asks the gate first."), std::string::npos);
+  EXPECT_EQ(flat(standard).find("asks the gate"), std::string::npos);
   EXPECT_NE(flat(standard).find("An ad may show when the game opens"), std::string::npos) << standard;
   for (const std::string& text : {family, standard}) {
     size_t from = 0;
