@@ -152,11 +152,11 @@ AdPolicy loadAdPolicy(const std::string& choice) {
       throw DataError(choice + ": no such policy file (the choice is standard, family or a policy file)");
     json j = Assets::readJson(choice);
     if (!j.is_object()) bad(choice, "(the file)", "an object", j);
-    onlyKeys(j,
-             {"comment", "base", "appOpenAd", "tagForChildDirectedTreatment", "nonPersonalizedAds",
-              "tagForUnderAgeOfConsent", "bannersInKitchens", "gateAdTaps", "fullScreenQuietStart",
-              "fullScreenInterval"},
-             choice, "");
+    onlyKeys(
+        j,
+        {"comment", "base", "appOpenAd", "tagForChildDirectedTreatment", "nonPersonalizedAds",
+         "tagForUnderAgeOfConsent", "bannersInKitchens", "gateAdTaps", "fullScreenQuietStart", "fullScreenInterval"},
+        choice, "");
     std::string base = "standard";
     if (j.contains("base")) {
       if (!j["base"].is_string() || !named(j["base"].get<std::string>(), p))

@@ -31,7 +31,7 @@ struct AdPolicy {
   double fullScreenQuietStart = 0;  // seconds of play at the start of a run without a full-screen ad
   double fullScreenInterval = 0;    // seconds of play from one full-screen ad to the next, at least
   bool bannersInKitchens = true;
-  bool gateAdTaps = false;  // a tap on an ad asks the parental gate; only a pass tells the network
+  bool gateAdTaps = false;                 // a tap on an ad asks the parental gate; only a pass tells the network
   std::vector<std::string> kitchenScenes;  // the scenes that are kitchens (from ad_policy.json)
 
   static AdPolicy standard();

@@ -612,12 +612,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptLine{"expect not consent-form-shown", true},
                       ScriptLine{"expect ad-calls \"ShowInterstitial\" == 2", true},
                       ScriptLine{"expect ad-calls \"network\" \"consent.update\" == 1", true},
-                      ScriptLine{"expect ad-calls \"network\" \"consent.update\"", false},
-                      ScriptLine{"tap-ad", true}, ScriptLine{"tap-ad \"x\"", false},
-                      ScriptLine{"tap-banner \"unit/a\"", true}, ScriptLine{"tap-banner unit/a", false},
-                      ScriptLine{"double-tap \"next\"", true}, ScriptLine{"double-tap \"next\" apart 0.5", true},
-                      ScriptLine{"double-tap \"next\" apart 0.01", false},
-                      ScriptLine{"expect ad-clicks == 0", true}, ScriptLine{"expect ad-clicks 1", false}));
+                      ScriptLine{"expect ad-calls \"network\" \"consent.update\"", false}, ScriptLine{"tap-ad", true},
+                      ScriptLine{"tap-ad \"x\"", false}, ScriptLine{"tap-banner \"unit/a\"", true},
+                      ScriptLine{"tap-banner unit/a", false}, ScriptLine{"double-tap \"next\"", true},
+                      ScriptLine{"double-tap \"next\" apart 0.5", true},
+                      ScriptLine{"double-tap \"next\" apart 0.01", false}, ScriptLine{"expect ad-clicks == 0", true},
+                      ScriptLine{"expect ad-clicks 1", false}));
 
 TEST(AdScript, AnAdCallWithoutALayerIsTheFacades) {
   auto cmds = tc::script::parse("expect ad-calls \"showBanner\" == 1\nexpect ad-calls \"network\" \"initialize\" == 0",

@@ -158,20 +158,21 @@ void AdNetwork::clickFullScreen() {
     rt_.schedule(0, [ad] { ad->onClicked.fire(); });
   };
   if (tapGate_)
-    throughTapGate(ad, click);
+    throughTapGate(ad->unit(), ad, click);
   else
     click();
 }
 
-bool AdNetwork::throughTapGate(const std::shared_ptr<FullScreenAd>& aside, std::function<void()> click) {
+bool AdNetwork::throughTapGate(const std::string& unit, const std::shared_ptr<FullScreenAd>& aside,
+                               std::function<void()> click) {
   if (gateAsking_) return false;
   gateAsking_ = true;
   asideForGate_ = aside;
-  trace("tap.gate", aside ? aside->unit() : "");
+  trace("tap.gate", unit);
   std::weak_ptr<AdNetwork> weak = weak_from_this();
   // Copied: the gate may be replaced while it asks.
   TapGate gate = tapGate_;
-  gate([weak, click = std::move(click)](bool passed) {
+  gate([weak, unit, click = std::move(click)](bool passed) {
     auto net = weak.lock();
     if (!net || !net->gateAsking_) return;  // answered once already
     net->gateAsking_ = false;
@@ -183,7 +184,7 @@ bool AdNetwork::throughTapGate(const std::shared_ptr<FullScreenAd>& aside, std::
     if (passed)
       click();
     else
-      net->trace("tap.dropped", "");
+      net->trace("tap.dropped", unit);
   });
   return true;
 }
@@ -311,7 +312,7 @@ void BannerView::click() {
     return;
   }
   std::weak_ptr<BannerView> weak = self_;
-  net->throughTapGate(nullptr, [weak] {
+  net->throughTapGate(unit_, nullptr, [weak] {
     // Still there to follow: the banner may have gone while the gate asked.
     if (auto self = weak.lock())
       if (self->visible_ && self->hasAd_ && !self->destroyed_) self->clickThrough();

@@ -288,9 +288,9 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
     Format format;
     std::string unit;
     bool closable;
-    double closableIn;    // seconds until the close button shows
-    bool takesPresses;    // past its first second on screen (kFullScreenPressGuard)
-    bool asideForGate;    // stepped aside while the app's tap gate asks
+    double closableIn;  // seconds until the close button shows
+    bool takesPresses;  // past its first second on screen (kFullScreenPressGuard)
+    bool asideForGate;  // stepped aside while the app's tap gate asks
   };
   std::optional<Presenting> presenting() const;
   // A full-screen ad is on screen and covers the app (not stepped aside).
@@ -299,9 +299,10 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   bool closeFullScreen();
   // The player taps the full-screen ad itself: a click, or the tap gate asked.
   void clickFullScreen();
-  // A tap on an ad while the tap gate is set: asks it, and runs click only on
-  // a pass. False when the tap is ignored (the gate is asking already).
-  bool throughTapGate(const std::shared_ptr<FullScreenAd>& aside, std::function<void()> click);
+  // A tap on an ad of the unit while the tap gate is set: asks it (the
+  // full-screen ad `aside` steps aside meanwhile; null for a banner) and runs
+  // click only on a pass. False when the tap is ignored (the gate is asking already).
+  bool throughTapGate(const std::string& unit, const std::shared_ptr<FullScreenAd>& aside, std::function<void()> click);
 
   // ---- used by the handles ----
   struct Decision {
