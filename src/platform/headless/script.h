@@ -31,8 +31,11 @@
 //                               least two frames) after its press, a second tap at
 //                               the same point, whatever is there by then
 //   tap-ad                      a tap on the full-screen ad on screen, in its
-//                               middle (away from its close button)
-//   tap-banner "unit"           a tap in the middle of the banner of that ad unit
+//                               middle (away from its close button); fails when
+//                               none is drawn (also while it stands aside for the
+//                               gate a tap on it asked)
+//   tap-banner "unit"           a tap in the middle of the banner of that ad unit;
+//                               fails when none shows
 // Every press goes first to what the ad services draw, as in the window: a
 // press on a banner or a full-screen ad is theirs, and while a full-screen ad
 // or the consent form covers the game, presses do not reach the game (as on a
@@ -55,7 +58,7 @@
 //   ad-clicks == N (clicks the ad network was told of so far, on banners and
 //     full-screen ads) |
 //   ad-shown "format" (the full-screen ad on screen: interstitial, rewarded,
-//     rewarded_interstitial or app_open) | banner-shown "unit" (a banner of that
+//     rewarded_interstitial or app_open; also while it stands aside for the gate) | banner-shown "unit" (a banner of that
 //     ad unit shows an ad) | consent-form-shown | parent-gate-shown (the
 //     parental gate asks its question) | not PRED
 //   OP is == (within 0.001), < or >.
