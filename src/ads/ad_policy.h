@@ -42,6 +42,9 @@ struct AdPolicy {
   // given when the last one was shown; nothing when it may.
   std::optional<std::string> fullScreenRefusal(double now, std::optional<double> lastShown) const;
   bool isKitchen(const std::string& scene) const;
+  // Whether an ad may ever be personalised: with requests tagged child-directed
+  // or non-personalised there is nothing to ask consent for.
+  bool mayPersonalise() const { return !tagForChildDirectedTreatment && !nonPersonalizedAds; }
 };
 
 // Reads assets/config/ad_policy.json and, when `choice` is not empty (the

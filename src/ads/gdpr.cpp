@@ -2,6 +2,7 @@
 
 #include "ads/ad_config.h"
 #include "ads/ad_policy.h"
+#include "frame/ask_grown_up.h"
 #include "platform/ads/runtime.h"
 
 namespace tc {
@@ -18,6 +19,11 @@ void Larkspurmint_GDPR::onMain(EntityId me, std::function<void(Larkspurmint_GDPR
 }
 
 void Larkspurmint_GDPR::start() {
+  if (!adPolicy().mayPersonalise()) {
+    engine().log().debug("consent: not asked: no ad request is ever personalised under the ad policy \"" +
+                         adPolicy().name + "\"");
+    return;
+  }
   consent::ConsentRequestParameters request = loadConsentSettings();
   if (adPolicy().tagForUnderAgeOfConsent) request.tagForUnderAgeOfConsent = true;
   EntityId me = id();
@@ -48,11 +54,16 @@ void Larkspurmint_GDPR::OnLoadConsentForm(std::shared_ptr<ConsentForm> form, std
     return;
   }
   _consentForm = form;
-  if (ConsentInformation::consentStatus() == ConsentStatus::Required) {
-    EntityId me = id();
-    _consentForm->show(
-        [me](std::optional<FormError> e) { onMain(me, [e](Larkspurmint_GDPR& g) { g.OnShowForm(e); }); });
-  }
+  // A child cannot answer: the screen sends for a grown-up, who passes the gate.
+  if (ConsentInformation::consentStatus() == ConsentStatus::Required)
+    AskGrownUp::ask(*this, [this] { ShowFormToGrownUp(); });
+}
+
+void Larkspurmint_GDPR::ShowFormToGrownUp() {
+  if (!_consentForm) return;
+  EntityId me = id();
+  _consentForm->show(
+      [me](std::optional<FormError> e) { onMain(me, [e](Larkspurmint_GDPR& g) { g.OnShowForm(e); }); });
 }
 
 void Larkspurmint_GDPR::OnShowForm(std::optional<FormError> error) {
@@ -60,7 +71,7 @@ void Larkspurmint_GDPR::OnShowForm(std::optional<FormError> error) {
     engine().log().error(error->message);
     return;
   }
-  // Shown again while consent is still required; ends once it is not.
+  // Asked again while consent is still required (the form closed unanswered); ends once it is not.
   LoadConsentForm();
 }
 

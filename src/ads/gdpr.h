@@ -2,6 +2,12 @@
 // The consent flow: when its scene starts it asks the consent component whether
 // the player must be asked about personalised ads, and shows the consent form
 // for as long as consent is required. Nothing waits for it.
+//
+// Consent is a grown-up's answer: where it is required the form waits behind
+// the screen that asks for a grown-up and the parental gate
+// (frame/ask_grown_up.h), and a form closed unanswered brings that screen
+// back. Under an ad policy that never personalises ads (the family policy)
+// there is nothing to consent to: the flow does not start.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +28,8 @@ class Larkspurmint_GDPR : public Behaviour {
   void LoadConsentForm();
   void OnLoadConsentForm(std::shared_ptr<consent::ConsentForm> form, std::optional<consent::FormError> error);
   void OnShowForm(std::optional<consent::FormError> error);
+  // Shows the loaded form, once a grown-up has passed the gate.
+  void ShowFormToGrownUp();
   static void bind(ClassBuilder<Larkspurmint_GDPR>& c);
 
  private:

@@ -5,6 +5,7 @@
 #include "crosspromo/register.h"
 #include "frame/loading.h"
 #include "frame/main_menu.h"
+#include "frame/ask_grown_up.h"
 #include "frame/parent_gate.h"
 #include "frame/parents_corner.h"
 #include "frame/selection.h"
@@ -46,6 +47,7 @@ void registerAllTypes() {
   r.add<CarouselSwipe>("CarouselSwipe");
   r.add<SettingPopup>("SettingPopup");
   r.add<ParentGate>("ParentGate");
+  r.add<AskGrownUp>("AskGrownUp");
   r.add<ParentsCorner>("ParentsCorner");
   registerInteractionTypes();
   registerBurgerTypes();

@@ -1,6 +1,5 @@
 #include "frame/parent_gate.h"
 
-#include "frame/game_manager.h"
 #include "platform/assets.h"
 #include "sound/sound_manager.h"
 
@@ -48,7 +47,7 @@ void ParentGate::open(Component& owner, std::function<void()> onPassed, std::fun
   onPassed_ = std::move(onPassed);
   onDeclined_ = std::move(onDeclined);
   shown_ = true;
-  pauseGame();
+  pause_.pause();
   panel->setActive(true);
   play(&SoundManager::buttonClick);
   if (resting())
@@ -67,7 +66,7 @@ void ParentGate::finish(bool passed) {
   typed_.clear();
   panel->setActive(false);
   // The game runs again before the way out is taken.
-  resumeGame();
+  pause_.resume();
   if (owner && then) then();
 }
 
@@ -142,32 +141,6 @@ void ParentGate::check() {
   }
   engine().log().debug("parental gate: wrong answer");
   newQuestion("Not quite. Please tap");
-}
-
-void ParentGate::pauseGame() {
-  savedTimeScale_ = engine().time().timeScale;
-  engine().setTimeScale(0);
-  GameManager& gm = GameManager::Instance();
-  savedForUI_ = gm.ForUI;
-  gm.ForUI = true;
-  muted_.clear();
-  if (SoundManager* s = SoundManager::instance) {
-    std::vector<Ref<AudioSource>> held = s->ExtraSound;
-    held.push_back(s->loopSource);
-    for (auto& src : held)
-      if (src) {
-        muted_.emplace_back(src, src->volume);
-        src->setVolume(0);
-      }
-  }
-}
-
-void ParentGate::resumeGame() {
-  for (auto& [src, volume] : muted_)
-    if (src) src->setVolume(volume);
-  muted_.clear();
-  GameManager::Instance().ForUI = savedForUI_;
-  engine().setTimeScale(savedTimeScale_);
 }
 
 std::vector<SceneObject*> ParentGate::gatePresses(GateAnswer a) const {

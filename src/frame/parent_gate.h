@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
+#include "frame/game_pause.h"
 #include "platform/behaviour.h"
 #include "platform/parent_gate.h"
 #include "platform/ui.h"
@@ -71,8 +71,6 @@ class ParentGate : public Behaviour, public ParentGateProbe {
   void showRest();
   void showTyped();
   void check();
-  void pauseGame();
-  void resumeGame();
 
   bool shown_ = false;
   bool showingRest_ = false;
@@ -82,10 +80,7 @@ class ParentGate : public Behaviour, public ParentGateProbe {
   Ref<Component> owner_;
   std::function<void()> onPassed_, onDeclined_;
   std::mt19937 numbers_;
-  // What the pause changed, to put back as it was.
-  float savedTimeScale_ = 1;
-  bool savedForUI_ = false;
-  std::vector<std::pair<Ref<AudioSource>, float>> muted_;
+  GamePause pause_;
 };
 
 }  // namespace tc

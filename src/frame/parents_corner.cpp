@@ -7,9 +7,11 @@
 #include "ads/ads_calling.h"
 #include "ads/gdpr.h"
 #include "frame/parent_gate.h"
+#include "frame/privacy_text.h"
 #include "frame/setting_popup.h"
 #include "frame/sound_settings.h"
 #include "frame/tap_to_carry.h"
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "sound/sound_manager.h"
@@ -20,7 +22,8 @@ namespace ss = sound_settings;
 
 namespace {
 
-constexpr size_t kLineWidth = 54;  // characters of the corner's small text per line
+constexpr size_t kLineWidth = 54;      // characters of the corner's small text per line
+constexpr size_t kPageLineWidth = 112;  // characters per line of the privacy page
 
 void click() {
   if (SoundManager* s = SoundManager::instance) s->PlayEffect(s->buttonClick);
@@ -53,6 +56,8 @@ void ParentsCorner::start() {
   soundSwitch->addListener([this] { SoundSwitch(); });
   tapSwitch->addListener([this] { TapSwitch(); });
   privacyButton->addListener([this] { PrivacyChoice(); });
+  privacyMore->addListener([this] { OpenPrivacyPage(); });
+  privacyPageClose->addListener([this] { ClosePrivacyPage(); });
   for (size_t k = 0; k < musicSteps.size(); ++k)
     if (auto* b = musicSteps[k]->object().get<Button>()) b->addListener([this, k] { MusicStep(static_cast<int>(k)); });
   for (size_t k = 0; k < soundSteps.size(); ++k)
@@ -73,10 +78,45 @@ void ParentsCorner::openCorner() {
 
 void ParentsCorner::showCorner() {
   corner->setActive(true);
+  privacyPage->setActive(false);
   adsText->text = adsChoiceText();
+  showPrivacyText();
   refresh();
-  showPrivacy(ads::privacyOptionsAvailable() ? "Shows the consent form again, to change your choice."
-                                             : "No consent is asked where you are.");
+  showPrivacy(privacyChoiceNote());
+}
+
+std::string ParentsCorner::privacyChoiceNote() {
+  if (!adPolicy().mayPersonalise()) return "Ads are never personalised here: there is no consent to give.";
+  return ads::privacyOptionsAvailable() ? "Shows the consent form again, to change your choice."
+                                        : "No consent is asked where you are.";
+}
+
+// Read each time the corner opens, so the page shows the text as it ships.
+void ParentsCorner::showPrivacyText() {
+  try {
+    std::vector<std::string> paragraphs = privacyParagraphs(engine().assets().dir());
+    collectsText->text = wrap(paragraphs.front(), kLineWidth);
+    std::string page;
+    for (auto& p : paragraphs) page += (page.empty() ? "" : "\n\n") + wrap(p, kPageLineWidth);
+    privacyPageText->text = page;
+    privacyMore->interactable = true;
+  } catch (const DataError& e) {
+    engine().log().error(e.what());
+    collectsText->text = wrap(std::string("The privacy text is missing: ") + kPrivacyTextFile, kLineWidth);
+    privacyMore->interactable = false;
+  }
+}
+
+void ParentsCorner::OpenPrivacyPage() {
+  if (!isOpen() || privacyPage->activeSelf()) return;
+  click();
+  privacyPage->setActive(true);
+}
+
+void ParentsCorner::ClosePrivacyPage() {
+  if (!privacyPage->activeSelf()) return;
+  click();
+  privacyPage->setActive(false);
 }
 
 void ParentsCorner::closeCorner() {
@@ -119,7 +159,7 @@ void ParentsCorner::TapSwitch() {
 void ParentsCorner::PrivacyChoice() {
   click();
   if (!ads::privacyOptionsAvailable()) {
-    showPrivacy("No consent is asked where you are.");
+    showPrivacy(privacyChoiceNote());
     return;
   }
   ads::showPrivacyOptions(*this, [this](std::optional<std::string> error) {
@@ -200,7 +240,12 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .field("tapOff", &ParentsCorner::tapOff)
       .field("privacyButton", &ParentsCorner::privacyButton)
       .field("privacyNote", &ParentsCorner::privacyNote)
-      .field("adsText", &ParentsCorner::adsText);
+      .field("adsText", &ParentsCorner::adsText)
+      .field("collectsText", &ParentsCorner::collectsText)
+      .field("privacyMore", &ParentsCorner::privacyMore)
+      .field("privacyPage", &ParentsCorner::privacyPage)
+      .field("privacyPageText", &ParentsCorner::privacyPageText)
+      .field("privacyPageClose", &ParentsCorner::privacyPageClose);
   c.method("openCorner", &ParentsCorner::openCorner)
       .method("closeCorner", &ParentsCorner::closeCorner)
       .method("MusicStep", &ParentsCorner::MusicStep)
@@ -208,7 +253,9 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .method("MusicSwitch", &ParentsCorner::MusicSwitch)
       .method("SoundSwitch", &ParentsCorner::SoundSwitch)
       .method("TapSwitch", &ParentsCorner::TapSwitch)
-      .method("PrivacyChoice", &ParentsCorner::PrivacyChoice);
+      .method("PrivacyChoice", &ParentsCorner::PrivacyChoice)
+      .method("OpenPrivacyPage", &ParentsCorner::OpenPrivacyPage)
+      .method("ClosePrivacyPage", &ParentsCorner::ClosePrivacyPage);
 }
 
 }  // namespace tc

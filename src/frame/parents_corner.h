@@ -3,8 +3,9 @@
 // a volume for the music and one for effects and voices (their switches are
 // the settings panel's two buttons, kept in step with them), the privacy choice
 // (the consent form shown again), the switch for tap-to-carry (frame/tap_to_carry.h),
-// and a short text on what the game collects and how its ads are chosen under
-// the ad policy in force.
+// what the game collects (the first paragraph of the privacy text, and a page
+// with all of it: frame/privacy_text.h) and how its ads are chosen under the
+// ad policy in force.
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ class ParentsCorner : public Behaviour {
   Ref<Button> privacyButton;
   Ref<Text> privacyNote;
   Ref<Text> adsText;  // written from the ad policy when the corner opens
+  Ref<Text> collectsText;        // the privacy text's first paragraph
+  Ref<Button> privacyMore;       // opens the page with the whole privacy text
+  Ref<SceneObject> privacyPage;  // over the corner
+  Ref<Text> privacyPageText;
+  Ref<Button> privacyPageClose;
 
   void start() override;
   void openCorner();
@@ -44,10 +50,14 @@ class ParentsCorner : public Behaviour {
   void SoundSwitch();
   void TapSwitch();
   void PrivacyChoice();
+  void OpenPrivacyPage();
+  void ClosePrivacyPage();
 
   bool isOpen() const;
   // How ads are chosen under the policy in force, in lines for the corner.
   static std::string adsChoiceText();
+  // What the privacy choice says, under the policy in force.
+  static std::string privacyChoiceNote();
   // Breaks text into lines of at most width characters, at spaces.
   static std::string wrap(const std::string& text, size_t width);
   static void bind(ClassBuilder<ParentsCorner>& c);
@@ -57,6 +67,7 @@ class ParentsCorner : public Behaviour {
   void showCorner();
   void refresh();
   void showPrivacy(const std::string& note);
+  void showPrivacyText();
 };
 
 }  // namespace tc

@@ -1,8 +1,9 @@
 #pragma once
 // The grown-ups' question that stands in front of every way out of the game,
-// as the headless runner sees it. The game's gate implements this on its
-// component; the runner finds it among the live components and answers it by
-// pressing the gate's own buttons through the real input path.
+// and the screen that asks for a grown-up, as the headless runner sees them.
+// The game implements these on its components; the runner finds them among
+// the live components and answers them by pressing their own buttons through
+// the real input path.
 #include <vector>
 
 namespace tc {
@@ -20,6 +21,18 @@ class ParentGateProbe {
   // to close the gate; empty while it is not shown, and for an answer while
   // it asks no question.
   virtual std::vector<SceneObject*> gatePresses(GateAnswer answer) const = 0;
+};
+
+// The screen that sends a child to fetch a grown-up before a grown-up's
+// question (the consent form at the first start). Its one button for the
+// grown-up asks the gate above; only the gate's right answer lets the
+// question through.
+class GrownUpScreenProbe {
+ public:
+  virtual ~GrownUpScreenProbe() = default;
+  virtual bool grownUpScreenShown() const = 0;
+  // What a grown-up presses on it (null while it is not shown).
+  virtual SceneObject* grownUpButton() const = 0;
 };
 
 }  // namespace tc

@@ -6,6 +6,8 @@
 #include "ads/ads_log.h"
 #include "ads/app_open_manager.h"
 #include "ads/gdpr.h"
+#include "frame/ask_grown_up.h"
+#include "frame/parent_gate.h"
 #include "ads/player_pref_manager.h"
 #include "ads_fixture.h"
 #include "platform/ads/consent.h"
@@ -292,6 +294,17 @@ struct ConsentFailure {
   int loads, shows;
 };
 
+// Where the flow sends for a grown-up: the grown-up presses the padlock and
+// passes the gate, so the form shows. False when no grown-up was asked for.
+bool grownUpAnswers() {
+  tc::AskGrownUp& ask = tc::AskGrownUp::get();
+  if (!ask.shown()) return false;
+  ask.Padlock();
+  tc::ParentGate& gate = tc::ParentGate::get();
+  for (char d : std::string(gate.answer())) gate.Key(d - '0');
+  return true;
+}
+
 class ConsentFailureTest : public AdsTest, public ::testing::WithParamInterface<ConsentFailure> {};
 
 TEST_P(ConsentFailureTest, AnErrorAtAStepIsLoggedAndEndsTheFlow) {
@@ -299,6 +312,8 @@ TEST_P(ConsentFailureTest, AnErrorAtAStepIsLoggedAndEndsTheFlow) {
   c[GetParam().step] = "error";
   startAds({{"consent", c}});
   load(json::array({{{"name", "gdpr"}, {"Larkspurmint_GDPR", json::object()}}}));
+  tick(60);
+  EXPECT_EQ(grownUpAnswers(), GetParam().shows == 1);
   tick(60);
   EXPECT_EQ(errors, std::vector<std::string>{GetParam().error});
   EXPECT_EQ(calls("network consent.update"), 1);
@@ -344,7 +359,9 @@ TEST_P(PrivacyOptionsTest, TheFormShowsAgainWhereConsentAppliesAndAnErrorSaysWhy
   startAds({{"consent", GetParam().consent}});
   auto made = load(json::array({{{"name", "gdpr"}, {"Larkspurmint_GDPR", json::object()}}}));
   tick(30);  // the update, and the flow's own form where consent is required
-  if (tc::adOverlayConsentFormShown()) {
+  if (grownUpAnswers()) {
+    tick(2);
+    ASSERT_TRUE(tc::adOverlayConsentFormShown());
     tc::consent::ConsentService::current()->answer(tc::consent::ConsentService::Answer::Consent);
     tick(30);
   }

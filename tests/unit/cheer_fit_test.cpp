@@ -98,6 +98,7 @@ const ClipKind kClipKinds[] = {
     {"voice/lets_play", Kind::Prompt},
     {"voice/select_all_cups", Kind::Instruction},
     {"voice/select_one_cup", Kind::Instruction},
+    {"voice/ask_grown_up", Kind::Instruction},
     {"sfx/click", Kind::Click},
     {"sfx/select", Kind::Click},
     {"sfx/pop", Kind::Pop},

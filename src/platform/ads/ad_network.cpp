@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/ads/consent.h"
 #include "platform/ads/runtime.h"
 #include "platform/ads/service_slot.h"
 #include "platform/engine.h"
@@ -69,6 +70,11 @@ void AdNetwork::trace(const std::string& op, const std::string& unit, const std:
 void AdNetwork::traceRequestTags(const std::string& unit) {
   if (requestConfig_.tagForChildDirectedTreatment) trace("request.child_directed", unit);
   if (requestConfig_.nonPersonalizedAds) trace("request.non_personalized", unit);
+  // The consent component's answer is read as the SDK reads it from the device.
+  auto consent = consent::ConsentService::current();
+  bool personalised = !requestConfig_.tagForChildDirectedTreatment && !requestConfig_.nonPersonalizedAds && consent &&
+                      consent->allowsPersonalisedAds();
+  if (personalised) trace("request.device_id", unit, kAdvertisingId);
 }
 
 void setRequestConfiguration(const RequestConfiguration& config) {

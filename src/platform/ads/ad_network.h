@@ -53,6 +53,14 @@ using AdapterStatusMap = std::vector<std::pair<std::string, AdapterStatus>>;
 
 struct AdRequest {};  // the empty default request
 
+// The device's advertising identifier as this stand-in has it. As a real
+// network's SDK does, a request carries it only for personalised ads: when it
+// is tagged neither child-directed nor non-personalised and the consent
+// component allows them (consent given, or none needed where the device is).
+// A request that carries it shows in the trace as one "request.device_id"
+// line with the identifier as its detail.
+inline constexpr const char* kAdvertisingId = "tc-advertising-id-7d41c9";
+
 // What the network adds to every request of the run, as an SDK's global
 // request configuration does: the tag for child-directed treatment and the
 // tag that asks for non-personalised ads only. Each tagged request shows in
@@ -315,7 +323,8 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   void addBanner(const std::shared_ptr<BannerView>& b);
   // Writes an "ad" trace line of the network layer (any thread).
   void trace(const std::string& op, const std::string& unit, const std::string& detail = "");
-  // The tags a request for the unit carries, one trace line each (main thread).
+  // The tags a request for the unit carries, and the advertising identifier
+  // when it goes with it, one trace line each (main thread).
   void traceRequestTags(const std::string& unit);
 
  private:

@@ -80,6 +80,10 @@ void ConsentService::store(const std::string& answer) {
   if (!error.empty()) engine().log().error("consent: " + error + "; the answer is kept for this run only");
 }
 
+bool ConsentService::allowsPersonalisedAds() const {
+  return status_ == ConsentStatus::NotRequired || (status_ == ConsentStatus::Obtained && stored_ != "no_consent");
+}
+
 bool ConsentService::answer(Answer a) {
   if (!shown_) return false;
   if (a == Answer::Consent || a == Answer::NoConsent) {

@@ -87,6 +87,10 @@ class ConsentService : public std::enable_shared_from_this<ConsentService> {
   bool answer(Answer a);
   // The answer kept from an earlier run: "consent", "no_consent" or "".
   const std::string& storedAnswer() const { return stored_; }
+  // Whether the ad network may personalise ads (and so send the device's
+  // advertising identifier): consent given, or none needed where the device
+  // is. Not before the consent information is known, nor after "no_consent".
+  bool allowsPersonalisedAds() const;
 
  private:
   friend class ConsentInformation;

@@ -126,6 +126,19 @@ void ScriptRunner::clickAt(Vec2 p) {
   step();
 }
 
+void ScriptRunner::answerGate(const script::Command& c, GateAnswer a) {
+  ParentGateProbe* gate = engine_.findObjectOfType<ParentGateProbe>();
+  if (!gate || !gate->gateShown()) fail(c, "the parental gate on screen", "none");
+  // Held as references: a press may change what the gate shows.
+  std::vector<Ref<SceneObject>> presses;
+  for (SceneObject* o : gate->gatePresses(a)) presses.emplace_back(o);
+  if (presses.empty()) fail(c, "a question on the parental gate", "none to answer (it rests)");
+  for (auto& o : presses) {
+    if (!o) fail(c, "the parental gate's buttons", "one gone during the answer");
+    clickAt(screenPointOf(*o));
+  }
+}
+
 bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
   using K = script::Predicate::Kind;
   switch (p.kind) {
@@ -235,6 +248,12 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
       ParentGateProbe* gate = engine_.findObjectOfType<ParentGateProbe>();
       bool on = gate && gate->gateShown();
       found = on ? "the parental gate shown" : "no parental gate";
+      return on;
+    }
+    case K::AskGrownUpShown: {
+      GrownUpScreenProbe* screen = engine_.findObjectOfType<GrownUpScreenProbe>();
+      bool on = screen && screen->grownUpScreenShown();
+      found = on ? "the screen that asks for a grown-up" : "no screen asking for a grown-up";
       return on;
     }
     case K::Log:
@@ -348,6 +367,14 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           break;
         }
         case K::ConsentForm: {
+          // At the first start the form waits behind the screen that asks for
+          // a grown-up and the gate: a grown-up presses its button and passes.
+          GrownUpScreenProbe* screen = engine_.findObjectOfType<GrownUpScreenProbe>();
+          if (!adOverlayConsentFormShown() && screen && screen->grownUpScreenShown()) {
+            clickAt(screenPointOf(*screen->grownUpButton()));
+            answerGate(c, GateAnswer::Right);
+            for (int i = 0; i < 60 && !adOverlayConsentFormShown(); ++i) step();
+          }
           auto form = consent::ConsentService::current();
           if (!form || !form->formShown()) fail(c, "the consent form on screen", "none");
           form->answer(c.file == "consent"      ? consent::ConsentService::Answer::Consent
@@ -356,22 +383,11 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           step();
           break;
         }
-        case K::ParentGate: {
-          ParentGateProbe* gate = engine_.findObjectOfType<ParentGateProbe>();
-          if (!gate || !gate->gateShown()) fail(c, "the parental gate on screen", "none");
-          GateAnswer a = c.file == "pass"   ? GateAnswer::Right
-                         : c.file == "fail" ? GateAnswer::Wrong
-                                            : GateAnswer::Close;
-          // Held as references: a press may change what the gate shows.
-          std::vector<Ref<SceneObject>> presses;
-          for (SceneObject* o : gate->gatePresses(a)) presses.emplace_back(o);
-          if (presses.empty()) fail(c, "a question on the parental gate", "none to answer (it rests)");
-          for (auto& o : presses) {
-            if (!o) fail(c, "the parental gate's buttons", "one gone during the answer");
-            clickAt(screenPointOf(*o));
-          }
+        case K::ParentGate:
+          answerGate(c, c.file == "pass"   ? GateAnswer::Right
+                        : c.file == "fail" ? GateAnswer::Wrong
+                                           : GateAnswer::Close);
           break;
-        }
         case K::Swipe: {
           Vec2 from = screenPoint(c.a);
           Vec2 to = from + Vec2{static_cast<float>(c.distance) * screen().canvasScale(), 0};

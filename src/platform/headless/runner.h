@@ -10,6 +10,7 @@
 #include "platform/headless/script.h"
 #include "platform/layout_check.h"
 #include "platform/math.h"
+#include "platform/parent_gate.h"
 
 namespace tc {
 
@@ -49,6 +50,8 @@ class ScriptRunner {
   Vec2 screenPointOf(const SceneObject& o);
   // A press and a release at p, a frame each.
   void clickAt(Vec2 p);
+  // Presses the parental gate's buttons for the answer, a click each.
+  void answerGate(const script::Command& c, GateAnswer a);
   bool holds(const script::Predicate& p, std::string& found);
   [[noreturn]] void fail(const script::Command& c, const std::string& expected, const std::string& found);
 

@@ -211,6 +211,8 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
     p->kind = K::ConsentFormShown;
   } else if (w == "parent-gate-shown") {
     p->kind = K::ParentGateShown;
+  } else if (w == "ask-grown-up-shown") {
+    p->kind = K::AskGrownUpShown;
   } else if (w == "pref") {
     p->kind = K::Pref;
     p->text = lx.quoted();

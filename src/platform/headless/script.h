@@ -11,7 +11,12 @@
 //                               a quoted text as a text
 //   close-ad                    presses the close button of the full-screen ad on screen
 //   consent-form consent | consent-form no-consent | consent-form dismiss
-//                               answers the consent form on screen, or closes it
+//                               answers the consent form, or closes it, as a
+//                               grown-up would: where the screen that asks for a
+//                               grown-up shows instead (the first start), first
+//                               presses its grown-ups' button and passes the
+//                               parental gate (as parent-gate pass), so it fails
+//                               wherever the gate cannot be passed (it rests)
 //   parent-gate pass | parent-gate fail | parent-gate close
 //                               answers the parental gate on screen rightly or
 //                               wrongly, or closes it, by pressing its own
@@ -60,7 +65,8 @@
 //   ad-shown "format" (the full-screen ad on screen: interstitial, rewarded,
 //     rewarded_interstitial or app_open; also while it stands aside for the gate) | banner-shown "unit" (a banner of that
 //     ad unit shows an ad) | consent-form-shown | parent-gate-shown (the
-//     parental gate asks its question) | not PRED
+//     parental gate asks its question) | ask-grown-up-shown (the screen that
+//     sends a child for a grown-up shows) | not PRED
 //   OP is == (within 0.001), < or >.
 #include <memory>
 #include <stdexcept>
@@ -105,6 +111,7 @@ struct Predicate {
     BannerShown,
     ConsentFormShown,
     ParentGateShown,
+    AskGrownUpShown,
     Not
   } kind;
   Target target;

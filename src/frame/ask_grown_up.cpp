@@ -1,0 +1,90 @@
+#include "frame/ask_grown_up.h"
+
+#include "frame/parent_gate.h"
+#include "platform/assets.h"
+#include "sound/sound_manager.h"
+
+namespace tc {
+
+namespace {
+// The screen also shows in scenes started on their own, with or without a sound service.
+void play(const AudioClip* clip) {
+  if (SoundManager* s = SoundManager::instance) s->PlayEffect(clip);
+}
+}  // namespace
+
+AskGrownUp& AskGrownUp::get() {
+  if (auto* a = engine().findObjectOfType<AskGrownUp>(true)) return *a;
+  // A template error is thrown on: without the screen the question is not asked.
+  engine().addSceneData(engine().assets().dir() + "/prefabs/ask_grown_up.json",
+                        json{{"objects", json::array({{{"use", "ask_grown_up"}}})}});
+  auto* a = engine().findObjectOfType<AskGrownUp>(true);
+  if (!a) throw MissingReference("prefabs/ask_grown_up.json has no AskGrownUp");
+  return *a;
+}
+
+void AskGrownUp::ask(Component& owner, std::function<void()> onGrownUp) {
+  AskGrownUp& a = get();
+  if (a.shown_) return;
+  a.open(owner, std::move(onGrownUp));
+}
+
+void AskGrownUp::awake() {
+  panel->setActive(false);
+  engine().dontDestroyOnLoad(&object());
+}
+
+void AskGrownUp::open(Component& owner, std::function<void()> onGrownUp) {
+  owner_ = &owner;
+  onGrownUp_ = std::move(onGrownUp);
+  shown_ = true;
+  pause_.pause();
+  panel->setActive(true);
+  say();
+  engine().log().debug("ask a grown-up: shown");
+}
+
+void AskGrownUp::say() {
+  double now = engine().time().unscaledTime;
+  if (now - lastSaid_ < kSayAgainAfter) return;
+  lastSaid_ = now;
+  play(line);
+}
+
+void AskGrownUp::Padlock() {
+  if (!shown_) return;
+  if (SoundManager* s = SoundManager::instance) s->PlayEffect(s->buttonClick);
+  // Closing the gate or a wrong answer leaves the screen up, and it asks again.
+  ParentGate::ask(
+      *this, [this] { grownUpCame(); },
+      [this] {
+        lastSaid_ = -1e9;
+        say();
+      });
+}
+
+void AskGrownUp::SayAgain() {
+  if (shown_) say();
+}
+
+void AskGrownUp::grownUpCame() {
+  Ref<Component> owner = owner_;
+  std::function<void()> then = std::move(onGrownUp_);
+  shown_ = false;
+  owner_ = nullptr;
+  onGrownUp_ = nullptr;
+  panel->setActive(false);
+  pause_.resume();
+  engine().log().debug("ask a grown-up: a grown-up came");
+  if (owner && then) then();
+}
+
+void AskGrownUp::bind(ClassBuilder<AskGrownUp>& c) {
+  c.field("panel", &AskGrownUp::panel)
+      .field("padlock", &AskGrownUp::padlock)
+      .field("picture", &AskGrownUp::picture)
+      .field("line", &AskGrownUp::line);
+  c.method("Padlock", &AskGrownUp::Padlock).method("SayAgain", &AskGrownUp::SayAgain);
+}
+
+}  // namespace tc
