@@ -1,12 +1,14 @@
 # `make package`: a Debian package of what the install rules put in place, and
 # the names the desktop files share with it.
 set(TC_APP_ID com.tinychefs.kitchen)
-# The store page the rate button opens is the game's home on the web.
-set(store_json ${CMAKE_SOURCE_DIR}/assets/config/store.json)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${store_json})
-file(READ ${store_json} store)
-string(JSON store_host GET "${store}" host)
-set(TC_HOMEPAGE_URL "${store_host}/store/apps/details?id=${TC_APP_ID}")
+# The project's home page and bug tracker, for the package, its copyright file
+# and the metainfo. Neither exists yet: the defaults are placeholders in the
+# reserved .example domain, to be set when the project publishes, e.g.
+#   cmake -DTC_HOMEPAGE_URL=https://... -DTC_BUGTRACKER_URL=https://...
+set(TC_HOMEPAGE_URL "https://tiny-chefs.example/" CACHE STRING
+  "The project's home page (the default is a placeholder: no home page exists yet)")
+set(TC_BUGTRACKER_URL "https://tiny-chefs.example/issues" CACHE STRING
+  "Where players and packagers report bugs (the default is a placeholder: no bug tracker exists yet)")
 set(TC_SCREENSHOTS_URL "https://www.tinychefs.com/screenshots" CACHE STRING
   "Web address where docs/screenshots/ is published (AppStream takes screenshots by web address only)")
 set(TC_MAINTAINER "Tiny Chefs developers <developers@tinychefs.com>" CACHE STRING "The package's maintainer")

@@ -23,7 +23,7 @@ namespace ss = sound_settings;
 namespace {
 
 constexpr size_t kLineWidth = 54;      // characters of the corner's small text per line
-constexpr size_t kPageLineWidth = 112;  // characters per line of the privacy page
+constexpr size_t kPageLineWidth = 134;  // characters per line of the privacy page
 
 void click() {
   if (SoundManager* s = SoundManager::instance) s->PlayEffect(s->buttonClick);
@@ -86,7 +86,7 @@ void ParentsCorner::showCorner() {
 }
 
 std::string ParentsCorner::privacyChoiceNote() {
-  if (!adPolicy().mayPersonalise()) return "Ads are never personalised here: there is no consent to give.";
+  if (!adPolicy().mayPersonalise()) return "Ads are never personalised: no consent to give.";
   return ads::privacyOptionsAvailable() ? "Shows the consent form again, to change your choice."
                                         : "No consent is asked where you are.";
 }
@@ -196,7 +196,8 @@ std::string ParentsCorner::adsChoiceText() {
     t += "Every request asks for non-personalised ads";
   else
     t += "Where consent is asked, ads are personalised only if you agreed";
-  if (p.tagForUnderAgeOfConsent) t += "; the player is marked as under the age of consent";
+  // Without personalised ads no consent is asked, so there is no request to mark.
+  if (p.tagForUnderAgeOfConsent && p.mayPersonalise()) t += "; the player is marked as under the age of consent";
   t += ". ";
   t += p.appOpenAd ? "An ad may show when the game opens; " : "No ad when the game opens; ";
   t += p.bannersInKitchens ? "banners in the menus, loading screens and kitchens; "
