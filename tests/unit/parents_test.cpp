@@ -1,17 +1,21 @@
 // For parents: the parental gate (its question, its count of wrong answers and
-// its rest, the pause it makes and undoes, callbacks that die with their owner)
-// and the parents' corner's volumes beside the settings panel's switches.
+// its rest, the pause it makes and undoes, callbacks that die with their owner),
+// the screen that asks for a grown-up in front of it, and the parents'
+// corner's volumes beside the settings panel's switches.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "ads/ad_policy.h"
 #include "app/game_types.h"
+#include "frame/ask_grown_up.h"
 #include "frame/game_manager.h"
 #include "frame/parent_gate.h"
 #include "frame/parents_corner.h"
+#include "frame/privacy_text.h"
 #include "frame/setting_popup.h"
 #include "frame/tap_to_carry.h"
 #include "platform/audio.h"
@@ -153,6 +157,60 @@ TEST_F(ParentsTest, AWayOutWhoseOwnerIsGoneIsNotTakenAndTheGateGoesOnWorking) {
   EXPECT_EQ(engine->findObjectsOfType<tc::ParentGate>(true).size(), 1u);
 }
 
+// The screen before a grown-up's question: it says its line (not over itself),
+// keeps the game paused, stays up through a closed gate and a wrong answer,
+// and lets the question through only after the gate's right answer.
+TEST_F(ParentsTest, TheScreenThatAsksForAGrownUpLetsTheQuestionThroughOnlyPastTheGate) {
+  engine->addSceneData("test", json{{"objects", json::array({{{"use", "sound_service"}}})}});
+  int said = 0;
+  engine->trace().listen([&](const nlohmann::json& l) {
+    if (l.value("kind", "") == "sound" && l.value("clip", "") == "voice/ask_grown_up") ++said;
+  });
+  int came = 0;
+  tc::AskGrownUp::ask(way(), [&] { ++came; });
+  tc::AskGrownUp& screen = tc::AskGrownUp::get();
+  ASSERT_TRUE(screen.shown());
+  EXPECT_EQ(said, 1);
+  EXPECT_FLOAT_EQ(engine->time().timeScale, 0);
+  screen.SayAgain();
+  EXPECT_EQ(said, 1) << "said over itself";
+  tick(static_cast<int>(tc::AskGrownUp::kSayAgainAfter / kFrame) + 1);
+  screen.SayAgain();
+  EXPECT_EQ(said, 2);
+
+  screen.Padlock();
+  ASSERT_TRUE(gate().shown());
+  gate().Close();
+  EXPECT_TRUE(screen.shown());
+  EXPECT_EQ(said, 3) << "said again when the gate closes";
+  screen.Padlock();
+  answer(wrong());
+  EXPECT_TRUE(gate().shown());
+  EXPECT_EQ(came, 0);
+  answer(gate().answer());
+  EXPECT_FALSE(gate().shown());
+  EXPECT_FALSE(screen.shown());
+  EXPECT_EQ(came, 1);
+  EXPECT_FLOAT_EQ(engine->time().timeScale, 1);
+  EXPECT_FALSE(tc::GameManager::Instance().ForUI);
+  screen.Padlock();  // gone: a late press asks nothing
+  EXPECT_FALSE(gate().shown());
+}
+
+TEST_F(ParentsTest, AQuestionWhoseOwnerIsGoneIsNotAskedAndTheScreenGoes) {
+  tc::Component& owner = way();
+  int came = 0;
+  tc::AskGrownUp::ask(owner, [&] { ++came; });
+  tc::AskGrownUp::ask(way(), [&] { came += 10; });  // a second request while it shows: the first one stands
+  engine->destroy(&owner.object());
+  tick();
+  tc::AskGrownUp::get().Padlock();
+  answer(gate().answer());
+  EXPECT_FALSE(tc::AskGrownUp::get().shown());
+  EXPECT_EQ(came, 0);
+  EXPECT_FLOAT_EQ(engine->time().timeScale, 1);
+}
+
 class CornerTest : public ParentsTest {
  protected:
   void SetUp() override {
@@ -243,6 +301,38 @@ TEST_F(CornerTest, TheTapSwitchTurnsOneFingerPlayOffAndOnForTheInputToo) {
   EXPECT_EQ(engine->prefs().getInt(tc::kTapToCarryPref, 0), 1);
   EXPECT_TRUE(engine->input().tapToCarry());
   EXPECT_EQ(spriteOf(*corner->tapSwitch), corner->tapOn);
+}
+
+// The privacy text as the corner shows it: its first paragraph beside the
+// volumes, all of it on a page of its own; under the family policy the privacy
+// choice says there is nothing to consent to.
+TEST_F(CornerTest, ThePrivacyTextShowsInTheCornerAndOnItsPage) {
+  auto flatten = [](const std::string& t) {
+    std::istringstream words(t);
+    std::string out, w;
+    while (words >> w) out += (out.empty() ? "" : " ") + w;
+    return out;
+  };
+  std::vector<std::string> text = tc::privacyParagraphs(TC_BUILD_ASSETS_DIR);
+  tc::AdPolicy saved = tc::adPolicy();
+  tc::applyAdPolicy(tc::AdPolicy::family(180, 300));
+  corner->openCorner();
+  answer(gate().answer());
+  ASSERT_TRUE(corner->isOpen());
+  EXPECT_EQ(flatten(corner->collectsText->text), text[0]);
+  EXPECT_EQ(corner->privacyNote->text, "Ads are never personalised: no consent to give.");
+  EXPECT_FALSE(corner->privacyButton->isInteractable());
+  EXPECT_FALSE(corner->privacyPage->activeSelf());
+  corner->OpenPrivacyPage();
+  ASSERT_TRUE(corner->privacyPage->activeInHierarchy());
+  std::string all;
+  for (auto& p : text) all += (all.empty() ? "" : " ") + p;
+  EXPECT_EQ(flatten(corner->privacyPageText->text), all);
+  EXPECT_NE(corner->privacyPageText->text.find("\n\n"), std::string::npos) << "paragraphs apart";
+  corner->ClosePrivacyPage();
+  EXPECT_FALSE(corner->privacyPage->activeSelf());
+  EXPECT_TRUE(corner->isOpen());
+  tc::applyAdPolicy(saved);
 }
 
 TEST(ParentsCornerText, HowAdsAreChosenFollowsThePolicyInLinesThatFit) {

@@ -1,6 +1,7 @@
 // make test-web: the browser build played in headless Chromium.
 //
-// A first visit on a fresh browser profile: the consent form is answered, the
+// A first visit on a fresh browser profile: the consent form is answered (as a
+// grown-up: the padlock of the screen that asks for one, the parental gate), the
 // app-open ad closed and Play pressed with touches, and the
 // dish selection's screenshot held against the desktop build's of the same
 // scene. Then the page's web requests are put through their limits, and a
@@ -103,6 +104,7 @@ function probe() {
       return id;
     },
     state: (id) => JSON.parse(UTF8ToString(Module._tc_page_request_state(id))),
+    gateKeys: () => (p.ready() ? JSON.parse(UTF8ToString(Module._tc_page_gate_keys())) : []),
     firstFrame: () => performance.getEntriesByName('tiny-chefs-first-frame')[0]?.startTime ?? null,
     sound: () => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'),
   };
@@ -194,7 +196,11 @@ try {
   await until(page, 'the first frame', () => tcProbe.firstFrame(), null, 60000);
   figures.firstFrameMs = await page.evaluate(() => tcProbe.firstFrame());
   check((await page.evaluate(() => tcProbe.sound())) === 'none', 'no sound before the first touch');
-  await touch(page, 'ad:consent:yes', 15000);
+  // Consent is a grown-up's: the screen that asks for one, its padlock, the gate, then the form.
+  await touch(page, 'ask_padlock', 15000);
+  const keys = await until(page, 'the parental gate', () => { const k = tcProbe.gateKeys(); return k.length && k; }, null, 5000);
+  for (const k of keys) await touch(page, k);
+  await touch(page, 'ad:consent:yes', 5000);
   const sound = await until(page, 'the sound running', () => tcProbe.sound() === 'running' && 'running', null, 3000)
     .catch(() => page.evaluate(() => tcProbe.sound()));
   check(sound === 'running', 'the sound runs from the first touch on', sound);
@@ -246,7 +252,7 @@ try {
   let formShown = false;
   const t1 = Date.now();
   while (Date.now() - t1 < 9000) {
-    if (await page.evaluate(() => tcProbe.where('ad:consent:yes'))) formShown = true;
+    if (await page.evaluate(() => tcProbe.where('ad:consent:yes') || tcProbe.where('ask_padlock'))) formShown = true;
     if (await page.evaluate(() => tcProbe.scene() === 'MainMenu')) break;
     await new Promise((r) => setTimeout(r, 50));
   }

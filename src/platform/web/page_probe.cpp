@@ -6,6 +6,8 @@
 //   id = Module._tc_page_request(urlPtr, picture, capBytes, totalTimeoutMs, maxRedirects)
 //   JSON.parse(UTF8ToString(Module._tc_page_request_state(id)))
 //   Module._tc_page_pref_int(keyPtr, fallback)
+//   JSON.parse(UTF8ToString(Module._tc_page_gate_keys()))   (the names to press, in
+//     order, for the parental gate's right answer; [] while it asks nothing)
 #include <emscripten.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "platform/ads/overlay.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/parent_gate.h"
 #include "platform/prefs.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
@@ -65,6 +68,15 @@ EMSCRIPTEN_KEEPALIVE const char* tc_page_scene() {
 EMSCRIPTEN_KEEPALIVE int tc_page_where(const char* name, float* xy) {
   std::string n = name;
   return n.rfind("ad:", 0) == 0 ? adButtonAt(n.substr(3), xy) : objectAt(n, xy);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tc_page_gate_keys() {
+  static std::string out;
+  nlohmann::json names = nlohmann::json::array();
+  if (auto* gate = tc::engine().findObjectOfType<tc::ParentGateProbe>())
+    for (tc::SceneObject* o : gate->gatePresses(tc::GateAnswer::Right)) names.push_back(o->name);
+  out = names.dump();
+  return out.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int tc_page_pref_int(const char* key, int fallback) {
