@@ -234,19 +234,17 @@ TEST(PrivacyText, DocsReadmeAndMetainfoSayWhatTheCornerShows) {
 TEST(PrivacyText, AMissingOrEmptyFileIsAnErrorNamingIt) {
   std::string d = (fs::temp_directory_path() / ("tc-privacy-" + std::to_string(::getpid()))).string();
   fs::create_directories(d + "/text");
-  try {
-    tc::privacyParagraphs(d);
-    ADD_FAILURE() << "read a missing file";
-  } catch (const tc::DataError& e) {
-    EXPECT_EQ(std::string(e.what()), d + "/text/privacy.txt: cannot be read");
-  }
+  auto error = [&] {
+    try {
+      tc::privacyParagraphs(d);
+    } catch (const tc::DataError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(error(), d + "/text/privacy.txt: cannot be read");
   std::ofstream(d + "/text/privacy.txt") << "\n  \n\n";
-  try {
-    tc::privacyParagraphs(d);
-    ADD_FAILURE() << "read an empty file";
-  } catch (const tc::DataError& e) {
-    EXPECT_EQ(std::string(e.what()), d + "/text/privacy.txt: holds no text");
-  }
+  EXPECT_EQ(error(), d + "/text/privacy.txt: holds no text");
   std::ofstream(d + "/text/privacy.txt") << "One\nparagraph.\n\n\nTwo.";
   EXPECT_EQ(tc::privacyParagraphs(d), (std::vector<std::string>{"One paragraph.", "Two."}));
   fs::remove_all(d);
