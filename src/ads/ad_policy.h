@@ -3,8 +3,10 @@
 // game's ad behaviour as it always was; "family" is for publishers of a
 // children's game: no app-open ad, no full-screen ad in the first minutes of a
 // run and then at most one per interval, requests tagged child-directed and
-// non-personalised, the player tagged as under the age of consent, no banner
-// over a kitchen, and a tap on any ad asks the parental gate before it counts.
+// non-personalised (so no consent is asked: gdpr.h), no banner over a kitchen,
+// and a tap on any ad asks the parental gate before it counts. Its tag for
+// users under the age of consent counts only in a policy file that lets ads
+// be personalised.
 //
 // The policy is chosen by assets/config/ad_policy.json ("policy") or by
 // --ad-policy standard|family|FILE. A policy file names a "base" ("standard"

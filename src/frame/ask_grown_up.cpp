@@ -53,8 +53,8 @@ void AskGrownUp::say() {
 
 void AskGrownUp::Padlock() {
   if (!shown_) return;
-  if (SoundManager* s = SoundManager::instance) s->PlayEffect(s->buttonClick);
-  // Closing the gate or a wrong answer leaves the screen up, and it asks again.
+  // The gate clicks as it opens. Closing it or three wrong answers leave the
+  // screen up, and it asks again.
   ParentGate::ask(
       *this, [this] { grownUpCame(); },
       [this] {
