@@ -40,8 +40,25 @@ void AskGrownUp::open(Component& owner, std::function<void()> onGrownUp) {
   shown_ = true;
   pause_.pause();
   panel->setActive(true);
+  wake();
   say();
   engine().log().debug("ask a grown-up: shown");
+}
+
+void AskGrownUp::update() {
+  if (shown_ && !resting_ && engine().time().unscaledTime - lastPress_ >= restAfter) {
+    resting_ = true;
+    for (auto& p : pulses)
+      if (p) p->DOPause();
+  }
+}
+
+void AskGrownUp::wake() {
+  lastPress_ = engine().time().unscaledTime;
+  if (!resting_) return;
+  resting_ = false;
+  for (auto& p : pulses)
+    if (p) p->DOPlay();
 }
 
 void AskGrownUp::say() {
@@ -53,18 +70,22 @@ void AskGrownUp::say() {
 
 void AskGrownUp::Padlock() {
   if (!shown_) return;
+  wake();
   // The gate clicks as it opens. Closing it or three wrong answers leave the
   // screen up, and it asks again.
   ParentGate::ask(
       *this, [this] { grownUpCame(); },
       [this] {
+        wake();
         lastSaid_ = -1e9;
         say();
       });
 }
 
 void AskGrownUp::SayAgain() {
-  if (shown_) say();
+  if (!shown_) return;
+  wake();
+  say();
 }
 
 void AskGrownUp::grownUpCame() {
@@ -83,7 +104,9 @@ void AskGrownUp::bind(ClassBuilder<AskGrownUp>& c) {
   c.field("panel", &AskGrownUp::panel)
       .field("padlock", &AskGrownUp::padlock)
       .field("picture", &AskGrownUp::picture)
-      .field("line", &AskGrownUp::line);
+      .field("line", &AskGrownUp::line)
+      .field("pulses", &AskGrownUp::pulses)
+      .field("restAfter", &AskGrownUp::restAfter);
   c.method("Padlock", &AskGrownUp::Padlock).method("SayAgain", &AskGrownUp::SayAgain);
 }
 

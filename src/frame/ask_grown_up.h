@@ -4,16 +4,20 @@
 // grown-up by the hand, "Ask a grown-up!" written and spoken, and the
 // grown-ups' padlock with a hand pointing at it. The padlock asks the parental
 // gate; only its right answer lets the question through, and closing the gate
-// or a wrong answer leaves the screen up. A press on the picture says the line
-// again. The game is paused while it shows.
+// or a wrong answer leaves the screen up. A press on the picture says the
+// line again. The padlock and the hand pulse; after a while with no press they
+// rest, so a screen left waiting costs next to nothing, and the next press
+// wakes them. The game is paused while it shows.
 //
 // One screen serves the whole run: it is made from its template
 // (prefabs/ask_grown_up.json) the first time it is asked for and persists.
 #include <functional>
+#include <vector>
 
 #include "frame/game_pause.h"
 #include "platform/behaviour.h"
 #include "platform/parent_gate.h"
+#include "platform/tween_animation.h"
 #include "platform/ui.h"
 
 namespace tc {
@@ -28,6 +32,8 @@ class AskGrownUp : public Behaviour, public GrownUpScreenProbe {
   Ref<Button> padlock;              // for the grown-up: asks the parental gate
   Ref<Button> picture;              // says the line again
   const AudioClip* line = nullptr;  // "Ask a grown-up!"
+  std::vector<Ref<TweenAnimation>> pulses;  // the padlock's and the hand's
+  float restAfter = 6;                      // real seconds without a press, then the pulses rest
 
   // Shows the screen; onGrownUp runs once a grown-up has passed the gate (the
   // screen is gone by then), unless owner is gone. A screen already showing
@@ -37,10 +43,13 @@ class AskGrownUp : public Behaviour, public GrownUpScreenProbe {
   static AskGrownUp& get();
 
   void awake() override;
+  void update() override;
+  bool hasUpdate() const override { return true; }
   void Padlock();
   void SayAgain();
 
   bool shown() const { return shown_; }
+  bool resting() const { return resting_; }
   bool grownUpScreenShown() const override { return shown_; }
   SceneObject* grownUpButton() const override { return shown_ ? &padlock->object() : nullptr; }
   static void bind(ClassBuilder<AskGrownUp>& c);
@@ -49,9 +58,12 @@ class AskGrownUp : public Behaviour, public GrownUpScreenProbe {
   void open(Component& owner, std::function<void()> onGrownUp);
   void grownUpCame();
   void say();
+  void wake();
 
   bool shown_ = false;
-  double lastSaid_ = -1e9;  // unscaled seconds
+  bool resting_ = false;
+  double lastSaid_ = -1e9;   // unscaled seconds
+  double lastPress_ = -1e9;  // unscaled seconds
   Ref<Component> owner_;
   std::function<void()> onGrownUp_;
   GamePause pause_;

@@ -158,8 +158,9 @@ TEST_F(ParentsTest, AWayOutWhoseOwnerIsGoneIsNotTakenAndTheGateGoesOnWorking) {
 }
 
 // The screen before a grown-up's question: it says its line (not over itself),
-// keeps the game paused, stays up through a closed gate and a wrong answer,
-// and lets the question through only after the gate's right answer.
+// keeps the game paused, rests its pulses when left waiting, stays up through
+// a closed gate and a wrong answer, and lets the question through only after
+// the gate's right answer.
 TEST_F(ParentsTest, TheScreenThatAsksForAGrownUpLetsTheQuestionThroughOnlyPastTheGate) {
   engine->addSceneData("test", json{{"objects", json::array({{{"use", "sound_service"}}})}});
   int said = 0;
@@ -177,12 +178,19 @@ TEST_F(ParentsTest, TheScreenThatAsksForAGrownUpLetsTheQuestionThroughOnlyPastTh
   tick(static_cast<int>(tc::AskGrownUp::kSayAgainAfter / kFrame) + 1);
   screen.SayAgain();
   EXPECT_EQ(said, 2);
+  // Left waiting, the pulses rest; a press wakes them.
+  EXPECT_FALSE(screen.resting());
+  tick(static_cast<int>(screen.restAfter / kFrame) + 1);
+  EXPECT_TRUE(screen.resting());
+  screen.SayAgain();
+  EXPECT_FALSE(screen.resting());
+  EXPECT_EQ(said, 3);
 
   screen.Padlock();
   ASSERT_TRUE(gate().shown());
   gate().Close();
   EXPECT_TRUE(screen.shown());
-  EXPECT_EQ(said, 3) << "said again when the gate closes";
+  EXPECT_EQ(said, 4) << "said again when the gate closes";
   screen.Padlock();
   answer(wrong());
   EXPECT_TRUE(gate().shown());
