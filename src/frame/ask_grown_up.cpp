@@ -41,7 +41,8 @@ void AskGrownUp::open(Component& owner, std::function<void()> onGrownUp) {
   pause_.pause();
   panel->setActive(true);
   wake();
-  say();
+  // The title's SpokenText says the line as it comes on screen.
+  lastSaid_ = engine().time().unscaledTime;
   engine().log().debug("ask a grown-up: shown");
 }
 

@@ -31,7 +31,7 @@ class AskGrownUp : public Behaviour, public GrownUpScreenProbe {
   Ref<SceneObject> panel;           // what shows while it asks
   Ref<Button> padlock;              // for the grown-up: asks the parental gate
   Ref<Button> picture;              // says the line again
-  const AudioClip* line = nullptr;  // "Ask a grown-up!"
+  const AudioClip* line = nullptr;  // "Ask a grown-up!", said again (the title's SpokenText says it first)
   std::vector<Ref<TweenAnimation>> pulses;  // the padlock's and the hand's
   float restAfter = 6;                      // real seconds without a press, then the pulses rest
 

@@ -1,5 +1,6 @@
 #include "frame/parents_corner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -22,8 +23,9 @@ namespace ss = sound_settings;
 
 namespace {
 
-constexpr size_t kLineWidth = 54;      // characters of the corner's small text per line
-constexpr size_t kPageLineWidth = 134;  // characters per line of the privacy page
+constexpr size_t kLineWidth = 54;     // characters of the corner's small text per line
+constexpr size_t kPageLineWidth = 52;  // characters per line of the privacy page
+constexpr size_t kPageLines = 7;       // lines per privacy page
 
 void click() {
   if (SoundManager* s = SoundManager::instance) s->PlayEffect(s->buttonClick);
@@ -58,6 +60,8 @@ void ParentsCorner::start() {
   privacyButton->addListener([this] { PrivacyChoice(); });
   privacyMore->addListener([this] { OpenPrivacyPage(); });
   privacyPageClose->addListener([this] { ClosePrivacyPage(); });
+  privacyPageNext->addListener([this] { NextPrivacyPage(); });
+  privacyPageBack->addListener([this] { PreviousPrivacyPage(); });
   for (size_t k = 0; k < musicSteps.size(); ++k)
     if (auto* b = musicSteps[k]->object().get<Button>()) b->addListener([this, k] { MusicStep(static_cast<int>(k)); });
   for (size_t k = 0; k < soundSteps.size(); ++k)
@@ -80,7 +84,6 @@ void ParentsCorner::showCorner() {
   corner->setActive(true);
   privacyPage->setActive(false);
   adsText->text = adsChoiceText();
-  showPrivacyText();
   refresh();
   showPrivacy(privacyChoiceNote());
 }
@@ -91,26 +94,63 @@ std::string ParentsCorner::privacyChoiceNote() {
                                         : "No consent is asked where you are.";
 }
 
-// Read each time the corner opens, so the page shows the text as it ships.
-void ParentsCorner::showPrivacyText() {
-  try {
-    std::vector<std::string> paragraphs = privacyParagraphs(engine().assets().dir());
-    collectsText->text = wrap(paragraphs.front(), kLineWidth);
-    std::string page;
-    for (auto& p : paragraphs) page += (page.empty() ? "" : "\n\n") + wrap(p, kPageLineWidth);
-    privacyPageText->text = page;
-    privacyMore->interactable = true;
-  } catch (const DataError& e) {
-    engine().log().error(e.what());
-    collectsText->text = wrap(std::string("The privacy text is missing: ") + kPrivacyTextFile, kLineWidth);
-    privacyMore->interactable = false;
+std::vector<std::string> ParentsCorner::pages(const std::vector<std::string>& paragraphs, size_t width,
+                                              size_t lines) {
+  std::vector<std::string> all;
+  for (auto& p : paragraphs) {
+    if (!all.empty()) all.push_back("");
+    std::istringstream wrapped(wrap(p, width));
+    for (std::string l; std::getline(wrapped, l);) all.push_back(l);
   }
+  std::vector<std::string> out;
+  std::string page;
+  size_t n = 0;
+  for (auto& l : all) {
+    if (n == 0 && l.empty()) continue;  // a page starts with words
+    page += (n ? "\n" : "") + l;
+    if (++n == lines) {
+      out.push_back(page);
+      page.clear();
+      n = 0;
+    }
+  }
+  if (n) out.push_back(page);
+  return out;
 }
 
+// Read each time the page opens, so it shows the text as it ships.
 void ParentsCorner::OpenPrivacyPage() {
   if (!isOpen() || privacyPage->activeSelf()) return;
   click();
+  try {
+    pages_ = pages(privacyParagraphs(engine().assets().dir()), kPageLineWidth, kPageLines);
+  } catch (const DataError& e) {
+    engine().log().error(e.what());
+    pages_ = {wrap(std::string("The privacy text is missing: ") + kPrivacyTextFile, kPageLineWidth)};
+  }
   privacyPage->setActive(true);
+  showPage(0);
+}
+
+void ParentsCorner::showPage(int k) {
+  int n = static_cast<int>(pages_.size());
+  page_ = std::clamp(k, 0, n - 1);
+  privacyPageText->text = pages_[page_];
+  privacyPageNumber->text = std::to_string(page_ + 1) + " / " + std::to_string(n);
+  privacyPageBack->interactable = page_ > 0;
+  privacyPageNext->interactable = page_ < n - 1;
+}
+
+void ParentsCorner::NextPrivacyPage() {
+  if (!privacyPage->activeSelf() || page_ + 1 >= static_cast<int>(pages_.size())) return;
+  click();
+  showPage(page_ + 1);
+}
+
+void ParentsCorner::PreviousPrivacyPage() {
+  if (!privacyPage->activeSelf() || page_ == 0) return;
+  click();
+  showPage(page_ - 1);
 }
 
 void ParentsCorner::ClosePrivacyPage() {
@@ -242,10 +282,12 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .field("privacyButton", &ParentsCorner::privacyButton)
       .field("privacyNote", &ParentsCorner::privacyNote)
       .field("adsText", &ParentsCorner::adsText)
-      .field("collectsText", &ParentsCorner::collectsText)
       .field("privacyMore", &ParentsCorner::privacyMore)
       .field("privacyPage", &ParentsCorner::privacyPage)
       .field("privacyPageText", &ParentsCorner::privacyPageText)
+      .field("privacyPageNumber", &ParentsCorner::privacyPageNumber)
+      .field("privacyPageBack", &ParentsCorner::privacyPageBack)
+      .field("privacyPageNext", &ParentsCorner::privacyPageNext)
       .field("privacyPageClose", &ParentsCorner::privacyPageClose);
   c.method("openCorner", &ParentsCorner::openCorner)
       .method("closeCorner", &ParentsCorner::closeCorner)
@@ -256,7 +298,9 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .method("TapSwitch", &ParentsCorner::TapSwitch)
       .method("PrivacyChoice", &ParentsCorner::PrivacyChoice)
       .method("OpenPrivacyPage", &ParentsCorner::OpenPrivacyPage)
-      .method("ClosePrivacyPage", &ParentsCorner::ClosePrivacyPage);
+      .method("ClosePrivacyPage", &ParentsCorner::ClosePrivacyPage)
+      .method("NextPrivacyPage", &ParentsCorner::NextPrivacyPage)
+      .method("PreviousPrivacyPage", &ParentsCorner::PreviousPrivacyPage);
 }
 
 }  // namespace tc

@@ -3,9 +3,9 @@
 // a volume for the music and one for effects and voices (their switches are
 // the settings panel's two buttons, kept in step with them), the privacy choice
 // (the consent form shown again), the switch for tap-to-carry (frame/tap_to_carry.h),
-// what the game collects (the first paragraph of the privacy text, and a page
-// with all of it: frame/privacy_text.h) and how its ads are chosen under the
-// ad policy in force.
+// how its ads are chosen under the ad policy in force, and a page with what
+// the game collects (the privacy text, frame/privacy_text.h, at the size of
+// every other text, turned page by page).
 #include <string>
 #include <vector>
 
@@ -35,10 +35,12 @@ class ParentsCorner : public Behaviour {
   Ref<Button> privacyButton;
   Ref<Text> privacyNote;
   Ref<Text> adsText;  // written from the ad policy when the corner opens
-  Ref<Text> collectsText;        // the privacy text's first paragraph
-  Ref<Button> privacyMore;       // opens the page with the whole privacy text
+  Ref<Button> privacyMore;       // opens the page with the privacy text
   Ref<SceneObject> privacyPage;  // over the corner
   Ref<Text> privacyPageText;
+  Ref<Text> privacyPageNumber;  // "2 / 4"
+  Ref<Button> privacyPageBack;
+  Ref<Button> privacyPageNext;
   Ref<Button> privacyPageClose;
 
   void start() override;
@@ -52,12 +54,17 @@ class ParentsCorner : public Behaviour {
   void PrivacyChoice();
   void OpenPrivacyPage();
   void ClosePrivacyPage();
+  void NextPrivacyPage();
+  void PreviousPrivacyPage();
 
   bool isOpen() const;
   // How ads are chosen under the policy in force, in lines for the corner.
   static std::string adsChoiceText();
   // What the privacy choice says, under the policy in force.
   static std::string privacyChoiceNote();
+  // The privacy text's pages: its paragraphs in lines of at most width
+  // characters, a blank line between two, at most lines lines a page.
+  static std::vector<std::string> pages(const std::vector<std::string>& paragraphs, size_t width, size_t lines);
   // Breaks text into lines of at most width characters, at spaces.
   static std::string wrap(const std::string& text, size_t width);
   static void bind(ClassBuilder<ParentsCorner>& c);
@@ -67,7 +74,10 @@ class ParentsCorner : public Behaviour {
   void showCorner();
   void refresh();
   void showPrivacy(const std::string& note);
-  void showPrivacyText();
+  void showPage(int k);
+
+  std::vector<std::string> pages_;
+  int page_ = 0;
 };
 
 }  // namespace tc

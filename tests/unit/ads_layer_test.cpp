@@ -311,7 +311,8 @@ TEST_P(ConsentFailureTest, AnErrorAtAStepIsLoggedAndEndsTheFlow) {
   json c = {{"status", "required"}, {"latency", 0.1}};
   c[GetParam().step] = "error";
   startAds({{"consent", c}});
-  load(json::array({{{"name", "gdpr"}, {"Larkspurmint_GDPR", json::object()}}}));
+  // The screen that asks for a grown-up speaks through the sound service.
+  load(json::array({{{"use", "sound_service"}}, {{"name", "gdpr"}, {"Larkspurmint_GDPR", json::object()}}}));
   tick(60);
   EXPECT_EQ(grownUpAnswers(), GetParam().shows == 1);
   tick(60);
@@ -357,7 +358,7 @@ class PrivacyOptionsTest : public AdsTest, public ::testing::WithParamInterface<
 
 TEST_P(PrivacyOptionsTest, TheFormShowsAgainWhereConsentAppliesAndAnErrorSaysWhyNot) {
   startAds({{"consent", GetParam().consent}});
-  auto made = load(json::array({{{"name", "gdpr"}, {"Larkspurmint_GDPR", json::object()}}}));
+  auto made = load(json::array({{{"use", "sound_service"}}, {{"name", "gdpr"}, {"Larkspurmint_GDPR", json::object()}}}));
   tick(30);  // the update, and the flow's own form where consent is required
   if (grownUpAnswers()) {
     tick(2);
@@ -368,7 +369,7 @@ TEST_P(PrivacyOptionsTest, TheFormShowsAgainWhereConsentAppliesAndAnErrorSaysWhy
   ASSERT_FALSE(tc::adOverlayConsentFormShown());
   EXPECT_EQ(tc::ads::privacyOptionsAvailable(), GetParam().available);
   std::optional<std::optional<std::string>> done;
-  tc::ads::showPrivacyOptions(*made[0]->get<tc::Larkspurmint_GDPR>(), [&](std::optional<std::string> e) { done = e; });
+  tc::ads::showPrivacyOptions(*made[1]->get<tc::Larkspurmint_GDPR>(), [&](std::optional<std::string> e) { done = e; });
   tick(30);
   if (*GetParam().error) {
     ASSERT_TRUE(done.has_value());

@@ -171,6 +171,7 @@ TEST_F(ParentsTest, TheScreenThatAsksForAGrownUpLetsTheQuestionThroughOnlyPastTh
   tc::AskGrownUp::ask(way(), [&] { ++came; });
   tc::AskGrownUp& screen = tc::AskGrownUp::get();
   ASSERT_TRUE(screen.shown());
+  tick();  // said as the title comes on screen
   EXPECT_EQ(said, 1);
   EXPECT_FLOAT_EQ(engine->time().timeScale, 0);
   screen.SayAgain();
@@ -311,10 +312,10 @@ TEST_F(CornerTest, TheTapSwitchTurnsOneFingerPlayOffAndOnForTheInputToo) {
   EXPECT_EQ(spriteOf(*corner->tapSwitch), corner->tapOn);
 }
 
-// The privacy text as the corner shows it: its first paragraph beside the
-// volumes, all of it on a page of its own; under the family policy the privacy
-// choice says there is nothing to consent to.
-TEST_F(CornerTest, ThePrivacyTextShowsInTheCornerAndOnItsPage) {
+// The privacy text as the corner shows it: on a page of its own, at the size
+// of every other text, turned page by page; under the family policy the
+// privacy choice says there is nothing to consent to.
+TEST_F(CornerTest, ThePrivacyTextShowsPageByPageInTheCorner) {
   auto flatten = [](const std::string& t) {
     std::istringstream words(t);
     std::string out, w;
@@ -327,20 +328,47 @@ TEST_F(CornerTest, ThePrivacyTextShowsInTheCornerAndOnItsPage) {
   corner->openCorner();
   answer(gate().answer());
   ASSERT_TRUE(corner->isOpen());
-  EXPECT_EQ(flatten(corner->collectsText->text), text[0]);
   EXPECT_EQ(corner->privacyNote->text, "Ads are never personalised: no consent to give.");
   EXPECT_FALSE(corner->privacyButton->isInteractable());
   EXPECT_FALSE(corner->privacyPage->activeSelf());
+  corner->PreviousPrivacyPage();  // no page open: nothing
   corner->OpenPrivacyPage();
   ASSERT_TRUE(corner->privacyPage->activeInHierarchy());
+  EXPECT_FALSE(corner->privacyPageBack->isInteractable());
+  std::string shown, number;
+  for (int k = 1;; ++k) {
+    const std::string& page = corner->privacyPageText->text;
+    std::istringstream lines(page);
+    int n = 0;
+    for (std::string l; std::getline(lines, l); ++n) EXPECT_LE(l.size(), 52u) << l;
+    EXPECT_LE(n, 7) << page;
+    shown += " " + page;
+    number = corner->privacyPageNumber->text;
+    EXPECT_EQ(number.rfind(std::to_string(k) + " / ", 0), 0u) << number;
+    if (!corner->privacyPageNext->isInteractable()) break;
+    ASSERT_LT(k, 20);
+    corner->NextPrivacyPage();
+    EXPECT_TRUE(corner->privacyPageBack->isInteractable());
+  }
   std::string all;
   for (auto& p : text) all += (all.empty() ? "" : " ") + p;
-  EXPECT_EQ(flatten(corner->privacyPageText->text), all);
-  EXPECT_NE(corner->privacyPageText->text.find("\n\n"), std::string::npos) << "paragraphs apart";
+  EXPECT_EQ(flatten(shown), all);
+  EXPECT_GT(number.size(), 0u);
+  EXPECT_EQ(number.substr(number.find('/') + 2), number.substr(0, number.find(' '))) << "ends on its last page";
+  corner->NextPrivacyPage();  // past the last: nothing
+  EXPECT_EQ(corner->privacyPageNumber->text, number);
+  corner->PreviousPrivacyPage();
+  EXPECT_NE(corner->privacyPageNumber->text, number);
   corner->ClosePrivacyPage();
   EXPECT_FALSE(corner->privacyPage->activeSelf());
   EXPECT_TRUE(corner->isOpen());
   tc::applyAdPolicy(saved);
+}
+
+TEST(ParentsCornerText, PrivacyPagesStartWithWordsAndKeepEveryLine) {
+  auto p = tc::ParentsCorner::pages({"one two three", "four five"}, 9, 2);
+  EXPECT_EQ(p, (std::vector<std::string>{"one two\nthree", "four five"}));  // the blank line opens no page
+  EXPECT_EQ(tc::ParentsCorner::pages({"a", "b"}, 9, 3), (std::vector<std::string>{"a\n\nb"}));
 }
 
 TEST(ParentsCornerText, HowAdsAreChosenFollowsThePolicyInLinesThatFit) {

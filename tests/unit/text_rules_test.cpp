@@ -56,7 +56,6 @@ constexpr double kMinContrast = 4.5;  // WCAG AA for body text
 const std::vector<std::string> kStillSmall = {
     "Canvas/Settings/corner/corner_box/corner_tap_note",
     "Canvas/Settings/corner/corner_box/privacy_note",
-    "Canvas/Settings/corner/corner_box/collects",
     "Canvas/Settings/corner/corner_box/ads_choice",
 };
 
