@@ -146,11 +146,11 @@ AdPolicy loadAdPolicy(const std::string& choice) {
         cfg.contains("policy") ? (cfg["policy"].is_string() ? cfg["policy"].get<std::string>() : "") : "standard";
     if (!named(n, p)) bad(file, "policy", "\"standard\" or \"family\"", cfg["policy"]);
   } else if (!named(choice, p)) {
-    // A policy file of the publisher's.
+    // A policy file of the publisher's. A rule given twice is refused: which one holds would be a guess.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(choice, ec))
+    if (!std::filesystem::exists(choice, ec) && !ec)
       throw DataError(choice + ": no such policy file (the choice is standard, family or a policy file)");
-    json j = Assets::readJson(choice);
+    json j = Assets::readJson(choice, {.uniqueKeys = true});
     if (!j.is_object()) bad(choice, "(the file)", "an object", j);
     onlyKeys(
         j,

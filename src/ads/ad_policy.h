@@ -17,7 +17,7 @@
 // Rules: "appOpenAd", "tagForChildDirectedTreatment", "nonPersonalizedAds",
 // "tagForUnderAgeOfConsent", "bannersInKitchens", "gateAdTaps" (true or false);
 // "fullScreenQuietStart", "fullScreenInterval" (seconds of play in focus, 0 or
-// more).
+// more), each given once.
 #include <optional>
 #include <string>
 #include <vector>

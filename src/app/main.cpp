@@ -2,8 +2,6 @@
 // engine with the game's types and runs either the window or the headless runner.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ads/ad_policy.h"
 #include "ads/banner_areas.h"
@@ -14,6 +12,7 @@
 #include "platform/ads/services.h"
 #include "platform/app_services.h"
 #include "platform/assets.h"
+#include "platform/durable_file.h"
 #include "platform/engine.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
@@ -30,12 +29,10 @@ int fail(const std::string& msg, int code) {
 int runHeadless(tc::Engine& engine, const tc::Options& opt) {
   std::vector<tc::script::Command> commands;
   if (!opt.script.empty()) {
-    std::ifstream in(opt.script);
-    if (!in) return fail("cannot read script " + opt.script, 2);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    tc::FileText in = tc::readFileText(opt.script);
+    if (in.status != tc::FileText::Read) return fail("cannot read script " + opt.script + " (" + in.why + ")", 2);
     try {
-      commands = tc::script::parse(ss.str(), opt.script);
+      commands = tc::script::parse(in.text, opt.script);
     } catch (const tc::script::SyntaxError& e) {
       return fail(e.what(), 2);
     }
@@ -50,7 +47,8 @@ int runHeadless(tc::Engine& engine, const tc::Options& opt) {
   int rc = runner.run(commands);
   if (rc != 0) {
     std::fprintf(stderr, "%s\n", runner.failure().c_str());
-    return rc;
+    // A scene that does not load is bad data, not a script that failed.
+    return engine.sceneLoadError().empty() ? rc : 2;
   }
   // Without a script: run for the asked time, taking the asked screenshot.
   double until = std::max(opt.quitAfter.value_or(0), opt.screenshotAt.value_or(0));
@@ -62,6 +60,8 @@ int runHeadless(tc::Engine& engine, const tc::Options& opt) {
       if (!runner.screenshot(opt.screenshotFile, error)) return fail("screenshot: " + error, 1);
     }
     if (i < n) engine.tick(tc::ScriptRunner::kStep);
+    // The error log has said why.
+    if (!engine.sceneLoadError().empty()) return 2;
   }
   return 0;
 }
@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
   if (!std::filesystem::exists(firstPath, ec))
     return fail(firstPath + ": no scene named \"" + first + "\"" + (ec ? " (" + ec.message() + ")" : ""), 2);
   engine.loadSceneNow(first);
+  // The error log has said why; a window would only show black.
+  if (!engine.sceneLoadError().empty()) return 2;
 
   if (opt.headless) return runHeadless(engine, opt);
   tc::WindowConfig wc{opt.windowWidth,    opt.windowHeight, opt.fullscreen, opt.screenshotAt,

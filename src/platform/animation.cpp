@@ -1,6 +1,7 @@
 #include "platform/animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -44,11 +45,16 @@ AnimationClip parseClip(const nlohmann::ordered_json& d, const std::string& name
     if (k != "length" && k != "loop" && k != "tracks" && k != "events" && k != "comment")
       return fail("clip", "unknown key \"" + k + "\"");
   if (!d.contains("length") || !d["length"].is_number()) return fail("length", "expected the clip length in seconds");
-  c.length = d["length"].get<float>();
   if (d.contains("loop")) {
     if (!d["loop"].is_boolean()) return fail("loop", "expected true or false");
     c.loop = d["loop"].get<bool>();
   }
+  double length = d["length"].get<double>();
+  if (!(length >= 0) || length > 1e6) return fail("length", "expected seconds from 0 to 1000000, found " + d["length"].dump());
+  if (c.loop && length < AnimationClip::kMinLoopLength)
+    return fail("length", "a looping clip lasts at least 0.001 s (a frame could not advance it), found " +
+                              d["length"].dump());
+  c.length = static_cast<float>(length);
   if (d.contains("tracks")) {
     if (!d["tracks"].is_array()) return fail("tracks", "expected an array");
     int ti = 0;
@@ -311,16 +317,23 @@ void Animator::onEnable() {
 void Animator::update() { advance(engine().time().deltaTime * speed); }
 
 void Animator::advance(float dt) {
-  if (!current_ || dt <= 0) return;
+  if (!current_ || !(dt > 0) || !std::isfinite(dt)) return;
   const AnimationClip* clip = current_;
   float from = time_;
   float to = time_ + dt;
   if (clip->loop && clip->length > 0) {
-    while (to >= clip->length) {
+    // Each lap fires its events, up to a few laps a frame; a step longer
+    // than that (a huge speed) lands where it would without firing them all.
+    for (int laps = 0; to >= clip->length; ++laps) {
       fireEvents(from, clip->length);
       if (current_ != clip) return;
-      to -= clip->length;
       from = -1;
+      float next = to - clip->length;
+      if (laps >= kMaxLapsPerStep || !(next < to)) {
+        to = std::fmod(to, clip->length);
+        break;
+      }
+      to = next;
     }
     time_ = to;
     apply(time_);

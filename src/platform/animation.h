@@ -48,8 +48,11 @@ struct AnimEvent {
 };
 
 struct AnimationClip {
+  // A looping clip lasts at least this long: a shorter one would go round
+  // many times in one frame, and one too short for a float would never end a lap.
+  static constexpr float kMinLoopLength = 0.001f;
   std::string name;
-  float length = 0;
+  float length = 0;  // seconds, 0 or more
   bool loop = false;
   std::vector<AnimTrack> tracks;
   std::vector<AnimEvent> events;
@@ -81,6 +84,7 @@ class Animator : public Component {
   void advance(float dt);
 
  private:
+  static constexpr int kMaxLapsPerStep = 1000;
   void apply(float t);
   void fireEvents(float from, float to);
   SceneObject* target(const std::string& path);

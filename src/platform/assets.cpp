@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
+#include <set>
 
 #include "platform/animation.h"
+#include "platform/durable_file.h"
 #include "platform/registry.h"
 
 namespace tc {
@@ -34,16 +35,33 @@ bool fileExists(const std::string& path) {
 Assets::Assets(std::string dir) : dir_(std::move(dir)) {}
 Assets::~Assets() = default;
 
-nlohmann::ordered_json Assets::readJson(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
+nlohmann::ordered_json Assets::readJson(const std::string& path, const JsonRules& rules) {
+  FileText f = readFileText(path);
+  if (f.status != FileText::Read) throw DataError(path + ": cannot be read (" + f.why + ")");
+  // Each object's keys so far, when a key may appear only once.
+  std::vector<std::set<std::string>> keys;
+  std::string twice;
+  nlohmann::ordered_json::parser_callback_t once = nullptr;
+  if (rules.uniqueKeys)
+    once = [&](int, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json& parsed) {
+      using Event = nlohmann::ordered_json::parse_event_t;
+      if (event == Event::object_start) keys.emplace_back();
+      if (event == Event::object_end) keys.pop_back();
+      if (event == Event::key && !keys.back().insert(parsed.get<std::string>()).second && twice.empty())
+        twice = parsed.get<std::string>();
+      return true;
+    };
+  nlohmann::ordered_json j;
   try {
-    return nlohmann::ordered_json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
+    j = nlohmann::ordered_json::parse(f.text, once, true, /*ignore_comments=*/true);
   } catch (const nlohmann::ordered_json::parse_error& e) {
     throw DataError(path + ": not valid JSON: " + e.what());
+  } catch (const nlohmann::ordered_json::exception& e) {
+    // A number too large for a double (1e400) and the like.
+    throw DataError(path + ": cannot be read: " + e.what());
   }
+  if (!twice.empty()) throw DataError(path + ": \"" + twice + "\" is given twice (each key may be given once)");
+  return j;
 }
 
 std::string Assets::scenePath(const std::string& name) const { return dir_ + "/scenes/" + name + ".json"; }
@@ -180,7 +198,12 @@ const AnimationClip* Assets::clip(const std::string& name) {
   if (it != clips_.end()) return it->second.get();
   std::string path = dir_ + "/anim/" + name + ".json";
   if (!fileExists(path)) throw DataError("no animation clip \"" + name + "\" (looked for " + path + ")");
-  auto c = std::make_unique<AnimationClip>(parseClip(readJson(path), name, path));
+  std::unique_ptr<AnimationClip> c;
+  try {
+    c = std::make_unique<AnimationClip>(parseClip(readJson(path), name, path));
+  } catch (const nlohmann::ordered_json::exception& e) {
+    throw DataError(path + ": " + e.what());
+  }
   return (clips_[name] = std::move(c)).get();
 }
 

@@ -66,8 +66,13 @@ class Assets {
   int sortingLayerIndex(const std::string& layer);
   const std::vector<std::string>& sortingLayers();
 
-  // Reads and parses a JSON file; DataError naming the file and the parse error.
-  static nlohmann::ordered_json readJson(const std::string& path);
+  // Reads and parses a JSON file; DataError naming the file and what is wrong
+  // (it cannot be read, it is not JSON, a number in it is too large to hold).
+  struct JsonRules {
+    bool uniqueKeys = false;  // a key given twice in one object is an error (else the last one counts)
+  };
+  static nlohmann::ordered_json readJson(const std::string& path, const JsonRules& rules);
+  static nlohmann::ordered_json readJson(const std::string& path) { return readJson(path, JsonRules{}); }
 
  private:
   std::string dir_;

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,21 +21,54 @@ namespace fs = std::filesystem;
 Prefs::Prefs(std::string dataDir, Log& log, Trace& trace) : log_(log), trace_(trace) {
   if (!dataDir.empty()) {
     path_ = dataDir + "/prefs.json";
+    file_ = followLinks(path_);
     load();
   }
 }
 
+namespace {
+const char* kHeldBack = "; playing with defaults for this run and writing nothing over it";
+}
+
 void Prefs::load() {
+  FileText f = readFileText(path_, kMaxFileBytes);
+  if (f.status == FileText::Missing) return;
+  if (f.status == FileText::NotAFile || f.status == FileText::Failed) {
+    // Not corrupt: what the player stored may be all there once it can be read.
+    holdWrites_ = true;
+    log_.error("preferences: " + path_ + (f.status == FileText::NotAFile ? " " + f.why : " cannot be read (" + f.why + ")") +
+               kHeldBack);
+    return;
+  }
   std::error_code ec;
-  if (!fs::exists(path_, ec)) return;
+  std::vector<std::string> dropped;
+  if (f.status == FileText::TooLarge) {
+    std::string why;
+    bool readable = readKeysOfLargeFile(why);
+    std::string aside = asideName();
+    fs::rename(file_, aside, ec);
+    if (ec) holdWrites_ = true;
+    size_t keys = ints_.size() + floats_.size() + strings_.size();
+    std::string kept = std::to_string(keys) + (keys == 1 ? " key" : " keys") + " it held that can be read" +
+                       (why.empty() ? "" : " (" + why + ")");
+    std::string line = "preferences: " + path_ + " " + f.why;
+    if (!ec)
+      line += "; moved aside to " + aside + (readable ? "; kept the " + kept : "; its keys cannot be read (" + why +
+                                                                                  "), starting with defaults");
+    else if (readable)
+      line += " and cannot be moved aside (" + ec.message() + "); playing with the " + kept +
+              " for this run and writing nothing over it";
+    else
+      line += " and cannot be moved aside (" + ec.message() + "); its keys cannot be read (" + why + ")" + kHeldBack;
+    log_.error(line);
+    // The keys kept, in a file of their own, so they are there at the next start.
+    if (!ec && keys > 0) save();
+    return;
+  }
   nlohmann::json j;
   std::string why;
   try {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    j = nlohmann::json::parse(ss.str());
+    j = nlohmann::json::parse(f.text);
     if (!j.is_object()) throw std::runtime_error("is not a JSON object");
   } catch (const std::exception& e) {
     why = e.what();
@@ -45,13 +76,93 @@ void Prefs::load() {
   if (!why.empty()) {
     // Nothing in it can be trusted: keep the file for a developer to look at; start with defaults.
     std::string aside = asideName();
-    fs::rename(path_, aside, ec);
-    log_.error("preferences: " + path_ + " is unreadable (" + why + "); moved aside to " + aside +
-               ", starting with defaults");
+    fs::rename(file_, aside, ec);
+    if (ec) {
+      holdWrites_ = true;
+      log_.error("preferences: " + path_ + " is unreadable (" + why + ") and cannot be moved aside (" + ec.message() +
+                 ")" + kHeldBack);
+    } else {
+      log_.error("preferences: " + path_ + " is unreadable (" + why + "); moved aside to " + aside +
+                 ", starting with defaults");
+    }
     return;
   }
-  // One bad value costs its own key only: the player's other settings and purchases stay.
+  takeKeys(j, dropped);
+  if (dropped.empty()) return;
+  // The file stays in place for the keys it still gives; a copy keeps it as it was.
+  std::string aside = asideName();
+  fs::copy_file(file_, aside, ec);
+  std::string kept = ec ? " (no copy could be kept: " + ec.message() + ")" : " (the file is kept as " + aside + ")";
+  for (auto& d : dropped) log_.error("preferences: " + path_ + ": " + d + kept);
+}
+
+bool Prefs::readKeysOfLargeFile(std::string& why) {
+  FileText f;
+  int fd = openRegularFile(path_, f);
+  FILE* in = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+  if (!in) {
+    if (fd >= 0) ::close(fd);
+    why = f.why.empty() ? "cannot be opened again" : f.why;
+    return false;
+  }
+  // Only the values of the three sections are held, and no more of them than
+  // a file of the allowed size could hold; whatever else is skipped as read.
+  using Event = nlohmann::json::parse_event_t;
+  std::uintmax_t room = kMaxFileBytes;
+  size_t skipped = 0;
+  auto keep = [&](int depth, Event event, nlohmann::json& parsed) {
+    switch (event) {
+      case Event::object_start:
+        return depth <= 1;
+      case Event::array_start:
+        return false;
+      case Event::object_end:
+      case Event::array_end:
+        return true;
+      case Event::key:
+      case Event::value: {
+        if (depth == 0) return false;
+        std::uintmax_t cost = 16 + (parsed.is_string() ? parsed.get_ref<const std::string&>().size() : 0);
+        if (cost > room) return false;
+        room -= cost;
+        return true;
+      }
+    }
+    return false;
+  };
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in, keep);
+  } catch (const std::exception& e) {
+    why = e.what();
+  }
+  std::fclose(in);
+  if (!why.empty()) return false;
+  if (!j.is_object()) {
+    why = "it is not a JSON object";
+    return false;
+  }
+  // A value skipped while its key was kept is left as a "discarded" mark.
+  for (auto& [name, section] : j.items()) {
+    if (!section.is_object()) continue;
+    for (auto it = section.begin(); it != section.end();) {
+      if (it->is_discarded()) {
+        it = section.erase(it);
+        ++skipped;
+      } else {
+        ++it;
+      }
+    }
+  }
   std::vector<std::string> dropped;
+  takeKeys(j, dropped);
+  skipped += dropped.size();
+  if (skipped > 0) why = std::to_string(skipped) + (skipped == 1 ? " value" : " values") + " too long or of the wrong kind dropped";
+  return true;
+}
+
+void Prefs::takeKeys(const nlohmann::json& j, std::vector<std::string>& dropped) {
+  // One bad value costs its own key only: the player's other settings and purchases stay.
   auto section = [&](const char* name) -> const nlohmann::json* {
     if (!j.contains(name)) return nullptr;
     const nlohmann::json& s = j.at(name);
@@ -99,20 +210,14 @@ void Prefs::load() {
       }
       strings_[k] = v.get<std::string>();
     }
-  if (dropped.empty()) return;
-  // The file stays in place for the keys it still gives; a copy keeps it as it was.
-  std::string aside = asideName();
-  fs::copy_file(path_, aside, ec);
-  std::string kept = ec ? " (no copy could be kept: " + ec.message() + ")" : " (the file is kept as " + aside + ")";
-  for (auto& d : dropped) log_.error("preferences: " + path_ + ": " + d + kept);
 }
 
 std::string Prefs::asideName() const {
   std::error_code ec;
   for (int n = 1;; ++n) {
-    std::string aside = path_ + ".corrupt-" + std::to_string(n);
+    std::string aside = file_ + ".corrupt-" + std::to_string(n);
     if (!fs::exists(aside, ec) && !ec) return aside;
-    if (ec) return path_ + ".corrupt";
+    if (ec) return file_ + ".corrupt";
   }
 }
 
@@ -122,7 +227,7 @@ void Prefs::save() {
     return;
   }
   unsaved_ = false;
-  if (path_.empty()) return;
+  if (path_.empty() || holdWrites_) return;
   nlohmann::json j = {{"int", ints_}, {"float", floats_}, {"string", strings_}};
   std::string error = writeFileDurably(path_, j.dump(1));
   if (!error.empty()) log_.error("preferences: " + error + "; the last change is kept for this run only");

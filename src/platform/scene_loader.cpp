@@ -274,7 +274,12 @@ SceneObject* SceneLoader::buildObject(const nlohmann::ordered_json& raw, SceneOb
         }
         const FieldInfo* f = type->findField(fname);
         if (!f) ctx.fail("unknown field (" + key + " has no field \"" + fname + "\")");
-        f->load(*c, fvalue, ctx);
+        try {
+          f->load(*c, fvalue, ctx);
+        } catch (const nlohmann::ordered_json::exception& e) {
+          // A value of a kind the field's own checks do not look for.
+          ctx.fail(e.what());
+        }
       }
     }
   }

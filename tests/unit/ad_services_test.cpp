@@ -6,8 +6,11 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "ads_fixture.h"
 #include "full_disk.h"
+#include "obey_file_modes.h"
 #include "platform/ads/analytics.h"
 #include "platform/ads/consent.h"
 #include "platform/ads/overlay.h"
@@ -551,6 +554,82 @@ TEST_F(ConsentStoreTest, AnAnswerThatCannotBeWrittenIsReportedAndLeavesNoBrokenF
   EXPECT_EQ(updateStatus(), consent::ConsentStatus::Required);
   EXPECT_TRUE(errors.empty());
 }
+
+// A symlinked answer file stays a link: the answer goes to the file it names.
+TEST_F(ConsentStoreTest, AnAnswerIsWrittenThroughASymlink) {
+  std::filesystem::create_directories(dir + "/kept");
+  std::filesystem::create_symlink("kept/consent.json", dir + "/consent.json");
+  startAds(kRequired);
+  EXPECT_EQ(updateStatus(), consent::ConsentStatus::Required);
+  ASSERT_TRUE(showForm());
+  EXPECT_TRUE(tc::adOverlayPress({-270, -190}));  // "Consent"
+  tick(2);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/consent.json"));
+  std::ifstream in(dir + "/kept/consent.json");
+  EXPECT_EQ(nlohmann::json::parse(in)["answer"], "consent");
+  EXPECT_TRUE(errors.empty());
+}
+
+// An answer file that is there but cannot be read is not taken for no
+// answer: the form is asked again and this run's answer is not written over
+// it, so the stored one is back once it can be read. A FIFO never blocks the start.
+struct UnreadableAnswer {
+  const char* name;
+  void (*make)(const std::string& file);
+  const char* reason;
+  void (*unmake)(const std::string& file);  // null: nothing to read
+};
+void PrintTo(const UnreadableAnswer& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableConsentAnswer : public ConsentStoreTest, public ::testing::WithParamInterface<UnreadableAnswer> {};
+
+TEST_P(UnreadableConsentAnswer, IsAskedAgainAndNotWrittenOver) {
+  const UnreadableAnswer& c = GetParam();
+  tctest::ObeyFileModes modes;
+  if (!modes.ok()) GTEST_SKIP() << "file modes cannot be made to apply to root here: " << modes.why();
+  std::string file = dir + "/consent.json";
+  c.make(file);
+  struct stat before{};
+  ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+  startAds(kRequired);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(file), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+  EXPECT_EQ(updateStatus(), consent::ConsentStatus::Required);
+  ASSERT_TRUE(showForm());
+  EXPECT_TRUE(tc::adOverlayPress({-270, -190}));  // "Consent"
+  tick(2);
+  EXPECT_EQ(consent::ConsentInformation::consentStatus(), consent::ConsentStatus::Obtained) << "for this run";
+  struct stat after{};
+  ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+  if (c.unmake) {
+    c.unmake(file);
+    services.reset();
+    startAds(kRequired);
+    EXPECT_EQ(services->consent().storedAnswer(), "no_consent") << "the answer stored before";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Consent, UnreadableConsentAnswer,
+    ::testing::Values(UnreadableAnswer{"ModeZero",
+                                       [](const std::string& f) {
+                                         std::ofstream(f) << R"({"answer": "no_consent"})";
+                                         std::filesystem::permissions(f, std::filesystem::perms::none);
+                                       },
+                                       "cannot be read (Permission denied)",
+                                       [](const std::string& f) {
+                                         std::filesystem::permissions(f, std::filesystem::perms::owner_all);
+                                       }},
+                      UnreadableAnswer{"AFifo", [](const std::string& f) { ::mkfifo(f.c_str(), 0644); },
+                                       "is a FIFO, not a file", nullptr},
+                      UnreadableAnswer{"ADirectory",
+                                       [](const std::string& f) { std::filesystem::create_directory(f); },
+                                       "is a directory, not a file", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Geography {
   consent::DebugGeography debug;

@@ -185,8 +185,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "tracks[0].keys[0]"},
         BadClip{"UnknownSprite", R"({ "length": 1, "tracks": [ { "prop": "sprite", "keys": [[0, "no/such"]] } ] })",
                 "no/such"},
-        BadClip{"EventWithoutCall", R"({ "length": 1, "events": [ { "t": 0.5 } ] })", "events[0]"}),
+        BadClip{"EventWithoutCall", R"({ "length": 1, "events": [ { "t": 0.5 } ] })", "events[0]"},
+        BadClip{"LoopTooShortForAFrame", R"({ "length": 1e-10, "loop": true })", "length: a looping clip lasts"},
+        BadClip{"LoopOfNoLength", R"({ "length": 0, "loop": true })", "length: a looping clip lasts"},
+        BadClip{"NegativeLength", R"({ "length": -1 })", "length: expected seconds"},
+        BadClip{"LengthNoFloatHolds", R"({ "length": 1e300 })", "length: expected seconds"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A loop too short for a float to go round (made in code, as no file may
+// hold one), and a step far longer than the loop: one advance always ends,
+// within the loop, having fired the laps' events.
+TEST_F(AnimationTest, AnAdvanceAlwaysEndsHoweverShortTheLoop) {
+  SceneObject* b = bowl();
+  auto* anim = b->get<Animator>();
+  AnimationClip tiny;
+  tiny.name = "tiny";
+  tiny.length = 1e-10f;
+  tiny.loop = true;
+  tiny.events.push_back({0.0f, "ping", nullptr});
+  anim->clips.push_back(&tiny);
+  for (float dt : {1.0f / 60, 0.1f, 1e30f}) {
+    SCOPED_TRACE(dt);
+    anim->play("tiny");
+    anim->advance(dt);
+    EXPECT_GE(anim->clipTime(), 0.0f);
+    EXPECT_LT(anim->clipTime(), tiny.length);
+  }
+  EXPECT_GT(b->get<AnimProbe>()->heard.size(), 3u);
+  anim->stop();
+}
 
 TEST_F(AnimationTest, SceneNamingAMissingClipFailsAtTheField) {
   try {

@@ -3,6 +3,7 @@
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "obey_file_modes.h"
 #include "platform/log.h"
 #include "platform/trace.h"
 #include "test_engine.h"
@@ -377,6 +379,150 @@ TEST_F(PrefsTest, EveryWriteIsTraced) {
   EXPECT_EQ(lines[0]["value"], 2);
   EXPECT_EQ(lines[1]["value"], "Mo");
 }
+
+// A prefs.json that is there but cannot be read, or cannot be moved aside,
+// is not replaced: the run plays with defaults and writes nothing over it, so
+// the purchase and the settings are there again once it can be read. Each
+// says why in one error line, and says only what is true.
+const std::string kStored = R"({"int": {"removeads": 1, "Music": 0}})";
+
+struct UnreadableCase {
+  const char* name;
+  void (*make)(const std::string& dir);     // puts the thing at prefs.json
+  const char* reason;                       // what the error line says
+  void (*unmake)(const std::string& dir);   // makes it readable again (null: nothing to read)
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadablePrefs : public PrefsTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadablePrefs, IsLeftAloneAndThePlayUsesDefaults) {
+  const UnreadableCase& c = GetParam();
+  tctest::ObeyFileModes modes;
+  if (!modes.ok()) GTEST_SKIP() << "file modes cannot be made to apply to root here: " << modes.why();
+  c.make(dir);
+  struct stat before{};
+  ASSERT_EQ(::lstat(file().c_str(), &before), 0);
+  {
+    Prefs& p = open();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("moved aside to"), std::string::npos) << "nothing moved: " << errors[0];
+    EXPECT_TRUE(p.writesHeldBack());
+    EXPECT_EQ(p.getInt("removeads"), 0) << "defaults";
+    EXPECT_EQ(p.getInt("Music", 1), 1);
+    // The settings' first start stores defaults: none of it reaches the disk.
+    p.setInt("Music", 1);
+    p.setInt("IsFirstTime", 1);
+    EXPECT_EQ(p.getInt("Music"), 1) << "kept in memory for the run";
+  }
+  struct stat after{};
+  ASSERT_EQ(::lstat(file().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one";
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_FALSE(fs::exists(file() + ".corrupt-1"));
+  EXPECT_FALSE(fs::exists(file() + ".tmp"));
+  EXPECT_EQ(errors.size(), 1u) << "reported once";
+  if (c.unmake) {
+    c.unmake(dir);
+    EXPECT_EQ(open().getInt("removeads"), 1) << "the purchase is there once the file can be read";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, UnreadablePrefs,
+    ::testing::Values(
+        UnreadableCase{"ModeZero",
+                       [](const std::string& d) {
+                         writeFile(d + "/prefs.json", kStored);
+                         fs::permissions(d + "/prefs.json", fs::perms::none);
+                       },
+                       "cannot be read (Permission denied)",
+                       [](const std::string& d) { fs::permissions(d + "/prefs.json", fs::perms::owner_all); }},
+        UnreadableCase{"ADirectory", [](const std::string& d) { fs::create_directory(d + "/prefs.json"); },
+                       "is a directory, not a file", nullptr},
+        UnreadableCase{"AFifo", [](const std::string& d) { ::mkfifo((d + "/prefs.json").c_str(), 0644); },
+                       "is a FIFO, not a file", nullptr},
+        UnreadableCase{"ALinkToAFifo",
+                       [](const std::string& d) {
+                         ::mkfifo((d + "/pipe").c_str(), 0644);
+                         fs::create_symlink("pipe", d + "/prefs.json");
+                       },
+                       "is a FIFO, not a file", nullptr},
+        UnreadableCase{"CorruptInAReadOnlyDir",
+                       [](const std::string& d) {
+                         writeFile(d + "/prefs.json", "{\"int\": {\"removeads\": 1");
+                         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+                       },
+                       "cannot be moved aside (Permission denied)",
+                       [](const std::string& d) {
+                         fs::permissions(d, fs::perms::owner_all);
+                         writeFile(d + "/prefs.json", kStored);  // mended by hand
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A symlinked prefs.json stays a link: the file it points at is what changes.
+TEST_F(PrefsTest, ASymlinkedFileIsWrittenThroughToItsTarget) {
+  fs::create_directories(dir + "/elsewhere");
+  writeFile(dir + "/elsewhere/settings.json", kStored);
+  fs::create_symlink("elsewhere/settings.json", file());
+  Prefs& p = open();
+  EXPECT_EQ(p.getInt("removeads"), 1);
+  p.setInt("Music", 1);
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(nlohmann::json::parse(readFile(dir + "/elsewhere/settings.json"))["int"]["Music"], 1);
+  EXPECT_FALSE(fs::exists(dir + "/elsewhere/settings.json.tmp"));
+  EXPECT_EQ(open().getInt("Music"), 1);
+  EXPECT_TRUE(errors.empty());
+}
+
+// A file over the size a preference file may hold is corrupt: it is moved
+// aside as it was, and the keys it held that can be read are kept, in a file
+// of the usual size.
+std::string manyZeros(int n) {
+  std::string s = "0";
+  for (int i = 1; i < n; ++i) s += ",0";
+  return s;
+}
+
+struct TooLargeCase {
+  const char* name;
+  std::string content;
+  int removeads;  // what is kept
+};
+void PrintTo(const TooLargeCase& c, std::ostream* os) { *os << c.name; }
+
+class TooLargePrefs : public PrefsTest, public ::testing::WithParamInterface<TooLargeCase> {};
+
+TEST_P(TooLargePrefs, IsMovedAsideKeepingWhatCanBeRead) {
+  const TooLargeCase& c = GetParam();
+  ASSERT_GT(c.content.size(), Prefs::kMaxFileBytes);
+  writeFile(file(), c.content);
+  Prefs& p = open();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("over the 1048576"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("moved aside to " + file() + ".corrupt-1"), std::string::npos) << errors[0];
+  EXPECT_EQ(readFile(file() + ".corrupt-1"), c.content) << "kept as it was";
+  EXPECT_EQ(p.getInt("removeads"), c.removeads);
+  EXPECT_FALSE(p.hasKey("junk"));
+  if (c.removeads) {
+    EXPECT_LT(readFile(file()).size(), 1000u) << "the kept keys, in a file of their own";
+  } else {
+    EXPECT_FALSE(fs::exists(file()));
+  }
+  EXPECT_EQ(open().getInt("removeads"), c.removeads);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, TooLargePrefs,
+    ::testing::Values(TooLargeCase{"AHugeText",
+                                   R"({"int": {"removeads": 1, "list": [)" + manyZeros(300000) +
+                                       R"(]}, "string": {"junk": ")" + std::string(2 << 20, 'x') + R"("}})",
+                                   1},
+                      TooLargeCase{"Garbage", std::string(2 << 20, '{'), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The engine opens its store on the data dir it is given.
 class EnginePrefsTest : public tctest::EngineTest {

@@ -1,9 +1,7 @@
 #include "platform/ads/consent.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -42,11 +40,19 @@ ConsentService::ConsentService(AdRuntime& runtime, ConsentBehaviour behaviour, b
     : rt_(runtime), b_(behaviour), reachable_(reachable) {
   if (dataDir.empty()) return;
   path_ = dataDir + "/consent.json";
-  std::ifstream in(path_);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto data = nlohmann::json::parse(ss.str(), nullptr, false);
+  // An answer is a few bytes; anything far larger is no answer.
+  FileText f = readFileText(path_, 64 * 1024);
+  if (f.status == FileText::Missing) return;
+  if (f.status == FileText::NotAFile || f.status == FileText::Failed) {
+    // The answer may be all there once it can be read: this run's answer is not written over it.
+    holdWrites_ = true;
+    engine().log().error("consent: " + path_ +
+                         (f.status == FileText::NotAFile ? " " + f.why : " cannot be read (" + f.why + ")") +
+                         "; asking again, and this run's answer is kept for this run only");
+    return;
+  }
+  auto data = f.status == FileText::Read ? nlohmann::json::parse(f.text, nullptr, false)
+                                         : nlohmann::json(nlohmann::json::value_t::discarded);
   std::string a = data.is_object() ? data.value("answer", "") : "";
   if (a == "consent" || a == "no_consent") {
     stored_ = a;
@@ -74,7 +80,7 @@ void ConsentService::trace(const std::string& op, const std::string& detail) {
 
 void ConsentService::store(const std::string& answer) {
   stored_ = answer;
-  if (path_.empty()) return;
+  if (path_.empty() || holdWrites_) return;
   // Written as the preferences are: a full disk or a crash keeps the answer stored before.
   std::string error = writeFileDurably(path_, nlohmann::json{{"answer", answer}}.dump() + "\n");
   if (!error.empty()) engine().log().error("consent: " + error + "; the answer is kept for this run only");

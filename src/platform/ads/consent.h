@@ -103,6 +103,7 @@ class ConsentService : public std::enable_shared_from_this<ConsentService> {
   bool reachable_;
   std::string path_;
   std::string stored_;
+  bool holdWrites_ = false;  // the file is there but cannot be read: it is not written over
   // Main thread only.
   ConsentStatus status_ = ConsentStatus::Unknown;
   bool formAvailable_ = false;

@@ -1,10 +1,9 @@
 #include "platform/ads/profile.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/ads/ad_network.h"
+#include "platform/durable_file.h"
 
 namespace tc {
 
@@ -226,14 +225,13 @@ AdProfile AdProfile::parseChecked(const json& data, const std::string& file) {
 }
 
 AdProfile AdProfile::load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw ProfileError(path + ": cannot read the ads profile");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  FileText f = readFileText(path);
+  if (f.status != FileText::Read) throw ProfileError(path + ": cannot read the ads profile (" + f.why + ")");
   json data;
   try {
-    data = json::parse(ss.str());
-  } catch (const json::parse_error& e) {
+    data = json::parse(f.text);
+  } catch (const json::exception& e) {
+    // Not JSON, or a number too large to hold (1e400).
     throw ProfileError(path + ": " + e.what());
   }
   return parse(data, path);

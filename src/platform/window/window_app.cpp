@@ -68,6 +68,9 @@ class WindowApp {
   bool running_ = true;
   bool focused_ = true;
   double gameTime_ = 0;
+  // Real time spent in the background, where no frame runs: --quit-after
+  // counts it too, so a window left behind another still ends.
+  double background_ = 0, backgroundSince_ = -1;
   bool shotTaken_ = false;
   bool audioInstalled_ = false;
   std::future<void> audioLibrary_;
@@ -230,6 +233,12 @@ bool WindowApp::frame(double dt) {
   int rasterised = renderer_->textures().rasterisedInFrame();
   engine_.tick(dt);
   gameTime_ += dt;
+  if (!engine_.sceneLoadError().empty()) {
+    // The error log has said why; the game cannot go on without its scene.
+    status_ = 2;
+    running_ = false;
+    return false;
+  }
   double t1 = seconds();
   // A still screen is not drawn again: the last picture stays up and the
   // frame costs next to nothing.
@@ -255,7 +264,7 @@ bool WindowApp::frame(double dt) {
   parts_ = {t1 - t0, t2 - t1, t3 - t2, seconds() - t3, renderer_->textures().rasterisedInFrame() - rasterised};
   mustPresent_ = false;
   bool shotDone = !config_.screenshotAt || shotTaken_;
-  if (config_.quitAfter && gameTime_ >= *config_.quitAfter && shotDone) running_ = false;
+  if (config_.quitAfter && gameTime_ + background_ >= *config_.quitAfter && shotDone) running_ = false;
   return presented;
 }
 
@@ -281,7 +290,20 @@ bool WindowApp::step() {
   if (!focused_ && !kBrowser && SDL_WaitEventTimeout(&e, 250)) handle(e);
   while (SDL_PollEvent(&e)) handle(e);
   if (!running_) return false;
-  if (!focused_) return true;
+  if (!focused_) {
+    double now = seconds();
+    if (backgroundSince_ >= 0) background_ += now - backgroundSince_;
+    backgroundSince_ = now;
+    if (config_.quitAfter && gameTime_ + background_ >= *config_.quitAfter) {
+      if (config_.screenshotAt && !shotTaken_) {
+        std::fprintf(stderr, "tiny-chefs: screenshot: not taken: the window was in the background until --quit-after\n");
+        status_ = 1;
+      }
+      return false;
+    }
+    return true;
+  }
+  backgroundSince_ = -1;
   double start = seconds();
   bool presented = frame(std::min(pacer_->beginFrame(), kMaxStep));
   if (frameLog_.is_open()) {
