@@ -107,8 +107,10 @@ serve: web
 	@./tests/web/node-deps
 	@node tests/web/serve.mjs $(BUILD_WEB) $(PORT)
 
-# The page in headless Chromium against the desktop build's screenshot.
+# The page in headless Chromium against the desktop build's screenshot; first,
+# two builds of its libraries at once on a scratch cache.
 test-web: web build-test
+	@./tests/run-web-deps-at-once
 	@./tests/web/run $(BUILD_WEB) $(BUILD_TEST)
 
 clean:
