@@ -1,5 +1,7 @@
 #include "platform/prefs.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
