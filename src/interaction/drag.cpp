@@ -1,5 +1,7 @@
 #include "interaction/drag.h"
 
+#include <cmath>
+
 #include "platform/input.h"
 #include "platform/sprite_renderer.h"
 #include "platform/tween.h"
@@ -43,6 +45,10 @@ void DragPiece::setSortingOrders(int order) {
 }
 
 void DragPiece::onPointerDown() {
+  if (picked_) showPicked(false);
+  ignoring_ = parked();
+  if (ignoring_) return;
+  held_ = true;
   pressSound();
   if (Canvas* c = ownCanvas()) {
     c->overrideSorting = true;
@@ -73,6 +79,7 @@ void DragPiece::onPointerDown() {
 }
 
 void DragPiece::onPointerDrag() {
+  if (!held_) return;
   Vec2 p = pointer();
   if (isCanvasObject) {
     object().setPosition(myCamera->screenToWorldPoint({p.x, p.y, screenPoint.z}) + offset);
@@ -84,6 +91,10 @@ void DragPiece::onPointerDrag() {
 }
 
 void DragPiece::onPointerUp() {
+  bool mine = held_;
+  held_ = false;
+  ignoring_ = false;
+  if (!mine) return;
   if (Canvas* c = ownCanvas()) c->overrideSorting = false;
   setSortingOrders(upSortinggOrder);
   releaseFace();
@@ -111,6 +122,11 @@ void DragPiece::onEnable() {
 }
 
 void DragPiece::onDisable() {
+  // Hidden under the finger (a receiver took it): shown again, it waits for a
+  // new press, so one held press is one stroke.
+  if (held_) ignoring_ = true;
+  held_ = false;
+  if (picked_) showPicked(false);
   DisableObjects();
   setImagesEnabled(MouseDownIndicator.get(), false);
   setImagesEnabled(MouseUpIndicator.get(), false);
@@ -125,9 +141,47 @@ void DragPiece::DisableObjects() {
 
 void DragPiece::letGo() {
   restPos = false;
+  held_ = true;  // released here, as a release of the finger would
   onPointerUp();
   isPosAssigned = false;  // no way home when it is switched off
   setEnabled(false);
+}
+
+void DragPiece::setHome(Vec2 local) {
+  InitialPosition = local;
+  isPosAssigned = true;
+}
+
+bool DragPiece::parked() const {
+  Camera* cam = myCamera ? myCamera.get() : engine().mainCamera();
+  Vec3 at = object().position() - (cam ? cam->object().position() : Vec3{});
+  float x = at.x * kCanvasUnitsPerWorldUnit, y = at.y * kCanvasUnitsPerWorldUnit;
+  return std::abs(x) > kReferenceWidth * 0.5f || std::abs(y) > kReferenceHeight * 0.5f;
+}
+
+void DragPiece::update() {
+  // Tap-to-carry picks a piece in the input; the piece shows it.
+  bool picked = engine().input().picked() == &object();
+  if (picked != picked_) showPicked(picked);
+}
+
+void DragPiece::showPicked(bool on) {
+  constexpr float kLift = 1.12f;
+  picked_ = on;
+  if (on) {
+    pickedScale_ = object().localScale();
+    object().setLocalScale(pickedScale_ * kLift);
+  } else {
+    object().setLocalScale(pickedScale_);
+  }
+  if (held_) return;  // a carry began: the press shows the piece held
+  if (Canvas* c = ownCanvas()) {
+    c->overrideSorting = on;
+    if (on) c->sortingLayerName = "dragObjects";
+  }
+  setSortingOrders(on ? downSortingOrder : upSortinggOrder);
+  if (MouseDownIndicator) MouseDownIndicator->setActive(on);
+  if (MouseUpIndicator) MouseUpIndicator->setActive(!on);
 }
 
 void DragPiece::ColliderManager(bool isTrue) {

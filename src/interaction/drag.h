@@ -45,6 +45,8 @@ class DragPiece : public Behaviour {
   void onPointerDrag() override;
   void onPointerUp() override;
   void onTriggerEnter(BoxTrigger& other) override;
+  void update() override;
+  bool hasUpdate() const override { return true; }
   bool carriedByTap() const override { return true; }
   void ColliderManager(bool isTrue);
   void DisableObjects();
@@ -52,6 +54,13 @@ class DragPiece : public Behaviour {
   // release) and stops being a piece, so neither the pointer's release nor a
   // tween that carries it on sends it home.
   void letGo();
+  // Following the pointer now (pressed, not yet released).
+  bool held() const { return held_; }
+  // Its home from now on (local x and y), as where a slide brings it.
+  void setHome(Vec2 local);
+  // Off the stage: its middle lies outside the 1920 x 1080 canvas every screen
+  // shows (a wider window shows more). A parked piece takes no press.
+  bool parked() const;
 
  protected:
   // Scene start, steps 1 to 4; Drag adds step 5.
@@ -66,6 +75,18 @@ class DragPiece : public Behaviour {
   virtual void releaseCase() {}  // after the animator is enabled again (patty, spoon)
   void setSortingOrders(int order);
   Canvas* ownCanvas() const { return object().get<Canvas>(); }
+
+ private:
+  // The sign that a tap has picked the piece for one-finger play: lifted
+  // (a little larger, drawn above the rest, its held indicator on).
+  void showPicked(bool on);
+  bool held_ = false;
+  // The press in progress is not this piece's: it came while the piece was
+  // parked, or the piece was hidden under it and shown again. Its drag and
+  // release are ignored; the next press is a new one.
+  bool ignoring_ = false;
+  bool picked_ = false;
+  Vec3 pickedScale_;
 };
 
 class Drag : public DragPiece {

@@ -1,5 +1,7 @@
 #include "interaction/kit.h"
 
+#include <unordered_map>
+
 #include "ads/ads_calling.h"
 #include "interaction/drag.h"
 #include "platform/tween_animation.h"
@@ -10,7 +12,19 @@ namespace tc::kit {
 Tween slide(SceneObject* o, float x, Slide opt) {
   if (!o) throw MissingReference("slide of an empty reference");
   o->setActive(true);
-  return tween::localMoveX(o, x, opt.time).setDelay(opt.delay).setEase(opt.ease);
+  Tween t = tween::localMoveX(o, x, opt.time).setDelay(opt.delay).setEase(opt.ease);
+  DragPiece* piece = o->get<DragPiece>();
+  if (!piece || !piece->enabled()) return t;
+  // A piece's home is where its slide ends, whenever it is first pressed; held
+  // on the way, it stays under the finger and the slide goes on without it.
+  piece->setHome({x, o->localPosition().y});
+  Ref<DragPiece> ref(piece);
+  return t.with([ref](TweenData& d) {
+    d.apply = [ref, apply = std::move(d.apply)](TweenData& td, float u, int loop) {
+      if (DragPiece* p = ref.get(); p && p->held()) return;
+      apply(td, u, loop);
+    };
+  });
 }
 
 Tween carry(SceneObject* o, Vec3 to, float size, float seconds, Ease ease) {
@@ -49,6 +63,41 @@ void show(SceneObject* o) {
 }
 void hide(SceneObject* o) {
   if (o) o->setActive(false);
+}
+
+namespace {
+// When each hand's action was last taken, by the count of actions then. Hands
+// of scenes gone are forgotten now and then, so long play stays flat.
+struct Actions {
+  uint64_t count = 0;
+  std::unordered_map<uint64_t, uint64_t> lastTaken;
+};
+Actions& actions() {
+  static Actions a;
+  return a;
+}
+uint64_t keyOf(EntityId id) { return (static_cast<uint64_t>(id.index) << 32) | id.gen; }
+constexpr size_t kForgetAbove = 256;
+}  // namespace
+
+void handDone(SceneObject* hand) {
+  if (!hand) return;
+  hand->setActive(false);
+  Actions& a = actions();
+  if (a.lastTaken.size() >= kForgetAbove)
+    std::erase_if(a.lastTaken, [](const auto& e) {
+      return !EntityTable::current().resolve({static_cast<uint32_t>(e.first >> 32), static_cast<uint32_t>(e.first)});
+    });
+  a.lastTaken[keyOf(hand->id())] = ++a.count;
+}
+
+uint64_t actionsTaken() { return actions().count; }
+
+bool takenSince(const SceneObject* hand, uint64_t since) {
+  if (!hand) return false;
+  const Actions& a = actions();
+  auto it = a.lastTaken.find(keyOf(hand->id()));
+  return it != a.lastTaken.end() && it->second > since;
 }
 
 void replay(SceneObject* o) {
@@ -163,7 +212,10 @@ Steps& Steps::call(std::function<void()> fn) {
 }
 Steps& Steps::click() { return call(kit::click); }
 Steps& Steps::show(const Ref<SceneObject>& o) {
-  return call([o] { kit::show(o.get()); });
+  uint64_t since = actionsTaken();
+  return call([o, since] {
+    if (!takenSince(o.get(), since)) kit::show(o.get());
+  });
 }
 Steps& Steps::hide(const Ref<SceneObject>& o) {
   return call([o] { kit::hide(o.get()); });
@@ -210,7 +262,8 @@ void beginFill(FillBar b, const FillSpec& spec, FillCallbacks cb) {
   if (!b.bar) throw MissingReference("hold-to-fill without a bar");
   int32_t* counter = &b.counter;
   std::vector<Ref<SceneObject>>* framing = &b.framing;
-  b.fill = tween::fillAmount(b.bar, spec.step, spec.time)
+  b.fill = tween::fillAmount(b.bar, spec.step(), spec.time)
+               .setEase(Ease::Linear)
                .setLoops(spec.loops, LoopType::Incremental)
                .ownedBy(cb.owner)
                .onStepComplete([counter, framing, afterStep = std::move(cb.afterStep)] {
@@ -236,7 +289,7 @@ bool DropReceiver::names(const BoxTrigger& other, const Row& row) const {
 bool DropReceiver::take(BoxTrigger& other, const Row& row) {
   if (!names(other, row)) return false;
   if (row.first) row.first();
-  if (row.hand) row.hand->setActive(false);
+  handDone(row.hand);
   if (row.piece == Dropped::Hide) {
     other.object().setActive(false);
   } else {

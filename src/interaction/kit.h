@@ -76,6 +76,16 @@ void starBurst(SceneObject* templ, SceneObject* at);
 void show(SceneObject* o);
 void hide(SceneObject* o);
 
+// A tutorial hand shows only while its action is still to do. The action's
+// handler (a receiver's row, a button) says it happened: the hand hides, and
+// a chain made before then that would show it (at the end of a slide that
+// brings its piece) leaves it hidden (Steps::show).
+void handDone(SceneObject* hand);
+// Actions taken so far (a count that only grows), and whether the hand's
+// action was taken after the count stood at since.
+uint64_t actionsTaken();
+bool takenSince(const SceneObject* hand, uint64_t since);
+
 // Plays the object's own preset tween animations again from their start (one
 // on an object just shown plays from its start anyway).
 void replay(SceneObject* o);
@@ -146,6 +156,8 @@ class Steps {
   Steps& wait(float seconds);
   Steps& call(std::function<void()> fn);
   Steps& click();
+  // Shows o, unless o is a hand whose action was taken since this chain was
+  // made (handDone): a piece used early does not bring its hand back.
   Steps& show(const Ref<SceneObject>& o);
   Steps& hide(const Ref<SceneObject>& o);
   // The two halves of the curtain wipe: fill the curtain's image to 1 (showing
@@ -176,18 +188,20 @@ Tween starTrail(SceneObject* star, const std::vector<Vec3>& points);
 
 // A tool's begin-drag starts or resumes the bar, its end-drag pauses it; each
 // completed loop reveals one more Framing picture (a missing entry is skipped).
+// The bar shows the true progress: it fills at an even pace, a 1/loops share
+// per loop, and is full just when the last loop ends, the step's end.
 struct FillSpec {
-  float step;  // fill added per loop (the stored numbers, not exact fractions)
   float time;  // seconds per loop
   int loops;
+  float step() const { return 1.0f / static_cast<float>(loops); }  // fill added per loop
 };
-inline constexpr FillSpec kCakeGrinder{0.1111f, 1.0f, 9};
-inline constexpr FillSpec kIceCreamMixer{0.125f, 0.6f, 8};
-inline constexpr FillSpec kPizzaDough{0.142f, 0.8f, 8};
-inline constexpr FillSpec kPizzaRoller{0.2f, 0.7f, 5};
-inline constexpr FillSpec kPizzaCheese{0.125f, 0.7f, 8};
-inline constexpr FillSpec kPizzaCapsicum{0.111f, 0.7f, 9};
-inline constexpr FillSpec kPizzaTomato{0.125f, 0.7f, 8};
+inline constexpr FillSpec kCakeGrinder{1.0f, 9};
+inline constexpr FillSpec kIceCreamMixer{0.6f, 8};
+inline constexpr FillSpec kPizzaDough{0.8f, 8};
+inline constexpr FillSpec kPizzaRoller{0.7f, 5};
+inline constexpr FillSpec kPizzaCheese{0.7f, 8};
+inline constexpr FillSpec kPizzaCapsicum{0.7f, 9};
+inline constexpr FillSpec kPizzaTomato{0.7f, 8};
 
 // The manager's own fields of one bar.
 struct FillBar {

@@ -319,19 +319,19 @@ TEST_F(InteractionTest, HoldToFillPausesResumesAndShowsOnePicturePerLoop) {
   seconds(6);
   EXPECT_EQ(counter, 9);
   EXPECT_EQ(done, 1);
-  EXPECT_NEAR(bar->fillAmount(), 0.9999f, 1e-5);
+  EXPECT_NEAR(bar->fillAmount(), 1.0f, 1e-6);
   tc::kit::beginFill(b, tc::kit::kCakeGrinder, {});  // finished: nothing happens
   seconds(2);
   EXPECT_EQ(counter, 9);
 }
 
-struct EndValue {
-  tc::kit::FillSpec spec;
-  float expected;
-};
-class FillEndTest : public InteractionTest, public ::testing::WithParamInterface<EndValue> {};
+class FillEndTest : public InteractionTest, public ::testing::WithParamInterface<tc::kit::FillSpec> {};
 
-TEST_P(FillEndTest, BarsEndAtTheirStoredSteps) {
+// A bar shows the step's true progress: half full halfway through the turning,
+// and full just when the step ends, not a loop earlier (a step past 1) nor
+// never (steps short of 1).
+TEST_P(FillEndTest, EveryBarShowsItsTrueProgressAndIsFullJustWhenItsStepEnds) {
+  const tc::kit::FillSpec spec = GetParam();
   json framing = json::array();
   for (int k = 0; k < 12; ++k) framing.push_back({{"name", "f" + std::to_string(k)}, {"active", false}});
   scene(json::array({{{"name", "bar"}, {"Image", {{"fill", 0}}}}, {{"name", "frames"}, {"children", framing}}}));
@@ -340,17 +340,27 @@ TEST_P(FillEndTest, BarsEndAtTheirStoredSteps) {
   int32_t counter = 0;
   std::vector<tc::Ref<tc::SceneObject>> pics;
   for (int k = 0; k < 12; ++k) pics.push_back(obj("f" + std::to_string(k)));
-  tc::kit::beginFill({fill, val, counter, obj("bar")->get<tc::Image>(), pics}, GetParam().spec, {});
-  seconds(GetParam().spec.time * GetParam().spec.loops + 0.5);
-  EXPECT_NEAR(obj("bar")->get<tc::Image>()->fillAmount(), GetParam().expected, 1e-5);
-  EXPECT_EQ(counter, GetParam().spec.loops);
+  int done = 0;
+  tc::Image* bar = obj("bar")->get<tc::Image>();
+  tc::kit::beginFill({fill, val, counter, bar, pics}, spec, {.done = [&] { ++done; }});
+  const int frames = static_cast<int>(spec.time * spec.loops * 60 + 0.5);
+  // A quarter of a loop past the middle of the turning, then three frames before the end.
+  const int middle = frames / 2 + static_cast<int>(spec.time * 15);
+  tick(middle);
+  EXPECT_NEAR(bar->fillAmount(), 0.5f + 0.25f / spec.loops, 0.01f);
+  tick(frames - 3 - middle);
+  EXPECT_EQ(done, 0);
+  EXPECT_LT(bar->fillAmount(), 0.999f);
+  seconds(0.5);
+  EXPECT_EQ(done, 1);
+  EXPECT_NEAR(bar->fillAmount(), 1.0f, 1e-6);
+  EXPECT_EQ(counter, spec.loops);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, FillEndTest,
-                         ::testing::Values(EndValue{tc::kit::kCakeGrinder, 0.9999f},
-                                           EndValue{tc::kit::kPizzaCapsicum, 0.999f},
-                                           EndValue{tc::kit::kPizzaDough, 1.0f},  // 8 x 0.142 runs past 1: full
-                                           EndValue{tc::kit::kIceCreamMixer, 1.0f}));
+                         ::testing::Values(tc::kit::kCakeGrinder, tc::kit::kIceCreamMixer, tc::kit::kPizzaDough,
+                                           tc::kit::kPizzaRoller, tc::kit::kPizzaCheese, tc::kit::kPizzaCapsicum,
+                                           tc::kit::kPizzaTomato));
 
 TEST_F(InteractionTest, AClampedMirroredToolStaysOnItsEdgeAndFlipsWithZeroDepthScale) {
   json tool = {{"name", "grinder"},
@@ -775,7 +785,7 @@ TEST_F(KitOptionsTest, AFillBarSkipsAMissingPictureAndItsCallbacksDieWithTheOwne
   int32_t counter = 0;
   std::vector<tc::Ref<tc::SceneObject>> pics = {obj("f0"), obj("f1"), nullptr};  // 2 missing, 3 and 4 past the end
   int steps = 0, done = 0;
-  tc::kit::beginFill({fill, val, counter, obj("bar")->get<tc::Image>(), pics}, {0.25f, 0.5f, 4},
+  tc::kit::beginFill({fill, val, counter, obj("bar")->get<tc::Image>(), pics}, {0.5f, 4},
                      {.owner = obj("manager")->get<Till>(), .afterStep = [&] { ++steps; }, .done = [&] { ++done; }});
   seconds(1.55);
   EXPECT_EQ(counter, 3);

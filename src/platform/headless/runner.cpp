@@ -8,9 +8,11 @@
 #include "platform/ads/overlay.h"
 #include "platform/ads/runtime.h"
 #include "platform/camera.h"
+#include "platform/draw_order.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/parent_gate.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
@@ -112,6 +114,64 @@ SceneObject* ScriptRunner::resolve(const script::Target& t, bool required) {
 
 Vec2 ScriptRunner::screenPoint(const script::Target& t) { return screenPointOf(*resolve(t, true)); }
 
+Vec2 ScriptRunner::pressPoint(const script::Command& c, const script::Target& t) {
+  SceneObject* o = resolve(t, true);
+  Vec2 p = screenPointOf(*o);
+  if (!c.force) checkReachable(*o, p, t.text);
+  return p;
+}
+
+namespace {
+bool related(const SceneObject& a, const SceneObject& b) {
+  return &a == &b || a.isAncestorOf(&b) || b.isAncestorOf(&a);
+}
+// The nearest object from o up that answers a UI pointer event, as a press reaches it.
+SceneObject* answeringUi(SceneObject* o) {
+  for (; o; o = o->parent())
+    for (auto& comp : o->components())
+      if (comp->uiEvents() && comp->isActiveAndEnabled()) return o;
+  return nullptr;
+}
+}  // namespace
+
+void ScriptRunner::checkReachable(const SceneObject& o, Vec2 p, const std::string& name) {
+  const Screen& s = screen();
+  float scale = s.canvasScale();
+  Vec2 canvas{(p.x - s.width * 0.5f) / scale, (p.y - s.height * 0.5f) / scale};
+  std::string where = "its middle at canvas (" + fmt(std::round(canvas.x)) + ", " + fmt(std::round(canvas.y)) + ")";
+  std::string expected = "a press on " + name + " where a finger can reach it";
+  if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height) {
+    float halfW = s.width * 0.5f / scale, halfH = s.height * 0.5f / scale;
+    throw Failed{expected + ", found " + where + ", off the screen (which shows x from " + fmt(std::round(-halfW)) +
+                 " to " + fmt(std::round(halfW)) + " and y from " + fmt(std::round(-halfH)) + " to " +
+                 fmt(std::round(halfH)) + ")"};
+  }
+  // A hidden object is pressed where it would be: what a press there reaches is the test's point.
+  if (!o.activeInHierarchy()) return;
+  Input::Hit hit = engine_.input().hitTest(p);
+  SceneObject* reached = hit.box ? &hit.box->object() : hit.ui;
+  if (!reached || related(*reached, o)) return;
+  if (!hit.box)
+    if (SceneObject* control = answeringUi(hit.ui); control && related(*control, o)) return;
+  // Something else took the press: a fault only when it lies on top of the
+  // object (a press on a piece not armed yet may fall through to what is below).
+  std::vector<Drawable> drawables = collectDrawables(engine_);
+  bool seen = false;
+  SortKey top{}, reachedTop{};
+  for (const Drawable& d : drawables) {
+    SceneObject& owner = d.component->object();
+    if (&owner == &o || o.isAncestorOf(&owner)) {
+      if (!seen || top < d.key) top = d.key;
+      seen = true;
+    }
+    if (&owner == reached && reachedTop < d.key) reachedTop = d.key;
+  }
+  if (seen && !(top < reachedTop)) return;
+  SceneObject* control = hit.box ? reached : answeringUi(hit.ui);
+  std::string what = control ? "\"" + control->path() + "\"" : "\"" + reached->path() + "\", which takes no press,";
+  throw Failed{expected + ", found " + where + " under " + what + " on top of it"};
+}
+
 Vec2 ScriptRunner::screenPointOf(const SceneObject& o) {
   Camera* cam = engine_.mainCamera();
   if (!cam) throw Failed{"a camera in the scene, found none"};
@@ -135,7 +195,9 @@ void ScriptRunner::answerGate(const script::Command& c, GateAnswer a) {
   if (presses.empty()) fail(c, "a question on the parental gate", "none to answer (it rests)");
   for (auto& o : presses) {
     if (!o) fail(c, "the parental gate's buttons", "one gone during the answer");
-    clickAt(screenPointOf(*o));
+    Vec2 p = screenPointOf(*o);
+    checkReachable(*o, p, "the parental gate's \"" + o->name + "\"");
+    clickAt(p);
   }
 }
 
@@ -289,10 +351,10 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           break;
         }
         case K::Click:
-          clickAt(screenPoint(c.a));
+          clickAt(pressPoint(c, c.a));
           break;
         case K::Press: {
-          pointer_ = screenPoint(c.a);
+          pointer_ = pressPoint(c, c.a);
           pointerDown(pointer_);
           step();
           break;
@@ -300,7 +362,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
         case K::Drag:
         case K::MoveTo: {
           if (c.kind == K::Drag) {
-            pointer_ = screenPoint(c.a);
+            pointer_ = pressPoint(c, c.a);
             pointerDown(pointer_);
             step();
           }
@@ -320,7 +382,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           break;
         }
         case K::Rub: {
-          Vec2 centre = screenPoint(c.a);
+          Vec2 centre = pressPoint(c, c.a);
           pointer_ = centre;
           pointerDown(centre);
           step();
@@ -389,7 +451,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
                                            : GateAnswer::Close);
           break;
         case K::Swipe: {
-          Vec2 from = screenPoint(c.a);
+          Vec2 from = pressPoint(c, c.a);
           Vec2 to = from + Vec2{static_cast<float>(c.distance) * screen().canvasScale(), 0};
           pointer_ = from;
           pointerDown(from);
@@ -405,7 +467,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           break;
         }
         case K::DoubleTap: {
-          Vec2 at = screenPoint(c.a);
+          Vec2 at = pressPoint(c, c.a);
           long apart = std::lround(c.seconds / kStep);
           clickAt(at);
           steps((apart - 2) * kStep);

@@ -47,6 +47,10 @@ class ScriptRunner {
   void steps(double seconds);
   SceneObject* resolve(const script::Target& t, bool required);
   Vec2 screenPoint(const script::Target& t);
+  // Where a finger presses T for command c: its middle, checked to be on the
+  // screen and to reach T through the engine's hit-test (unless c is forced).
+  Vec2 pressPoint(const script::Command& c, const script::Target& t);
+  void checkReachable(const SceneObject& o, Vec2 p, const std::string& name);
   Vec2 screenPointOf(const SceneObject& o);
   // A press and a release at p, a frame each.
   void clickAt(Vec2 p);

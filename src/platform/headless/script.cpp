@@ -280,6 +280,12 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
     c.line = lineNo;
     std::string w = lx.word();
     using K = Command::Kind;
+    if (w == "force") {
+      c.force = true;
+      w = lx.word();
+      if (w != "click" && w != "tap" && w != "press" && w != "drag" && w != "rub" && w != "swipe" && w != "double-tap")
+        lx.fail("expected click, tap, press, drag, rub, swipe or double-tap after \"force\"");
+    }
     if (w == "wait") {
       c.kind = K::Wait;
       c.seconds = lx.seconds();

@@ -46,6 +46,21 @@
 // or the consent form covers the game, presses do not reach the game (as on a
 // phone).
 //
+// A press lands where a finger would: click, tap, press, double-tap, and the
+// start of drag, rub and swipe press the middle of T, which must be on the
+// screen (what the ad services draw is not looked at here), and the
+// engine's own pointer hit-test at that point (Input::hitTest, the one a real
+// press goes through) must reach T, one of its children or the control T is
+// part of. Otherwise the command fails, naming T, where its middle is (canvas
+// units) and what the press reaches instead: a test must not pass by pressing
+// what no child could. A hidden T is pressed where it would be (its place must
+// still be on the screen), and what a press there reaches is the test's point.
+//   force click T | force tap T | force press T | force drag T to U [in S] |
+//   force rub T for S | force swipe T by DX [in S] | force double-tap T [apart S]
+//                               the same without those checks, for the few
+//                               tests about what lies off screen or under
+//                               something; each use says why in a comment.
+//
 // Numbers are plain decimals (no "inf", "nan" or hex). A time S is from 0 to
 // kMaxSeconds, a swipe at most kMaxSwipe canvas units; indices, counts and
 // int values fit a 32-bit int; float values
@@ -154,6 +169,7 @@ struct Command {
   double seconds = 0;   // wait, within, in, for
   double distance = 0;  // swipe: canvas units to the side
   bool hasSeconds = false;
+  bool force = false;  // a press that skips the finger's checks (see above)
   Target a, b;
   std::shared_ptr<Predicate> pred;
   bool focused = false;
