@@ -9,6 +9,7 @@
 #include "app/cli.h"
 #include "app/game_types.h"
 #include "frame/tap_to_carry.h"
+#include "interaction/hand_watch.h"
 #include "platform/ads/services.h"
 #include "platform/app_services.h"
 #include "platform/assets.h"
@@ -44,6 +45,9 @@ int runHeadless(tc::Engine& engine, const tc::Options& opt) {
     return view && view->screenshot(file, error);
   };
   runner.bannerAreas = tc::ads::bannerAreas;
+  // Every script also checks that each tutorial hand it meets points at what to do.
+  tc::kit::HandWatch hands(engine);
+  if (!commands.empty()) runner.check = [&hands](bool last) { return hands.step(last); };
   int rc = runner.run(commands);
   if (rc != 0) {
     std::fprintf(stderr, "%s\n", runner.failure().c_str());

@@ -66,6 +66,36 @@ void hide(SceneObject* o) {
 }
 
 namespace {
+// The middle of what a press or a drop meets on o: its box trigger, else its rectangle.
+Vec2 hitMiddle(SceneObject& o) {
+  if (auto* box = o.get<BoxTrigger>()) return o.worldMatrix().apply(box->offset);
+  return o.position().xy();
+}
+}  // namespace
+
+void aimHand(SceneObject* hand, SceneObject* piece, SceneObject* target) {
+  if (!hand || !piece || !target) throw MissingReference("aiming a hand with an empty reference");
+  // Where the hand's middle stands, in its parent's space, for its tip to be at a world point.
+  Vec2 tip = hand->localMatrix().applyVector({kHandTipX * hand->size().x, kHandTipY * hand->size().y});
+  SceneObject* parent = hand->parent();
+  Affine toParent = parent ? parent->worldMatrix().inverse() : Affine{};
+  auto standFor = [&](Vec2 world) { return toParent.apply(world) - tip; };
+  Vec2 from = standFor(hitMiddle(*piece)), to = standFor(hitMiddle(*target));
+  float z = hand->localPosition().z;
+  hand->setLocalPosition({from.x, from.y, z});
+  auto* bob = hand->get<TweenAnimation>();
+  if (!bob) return;
+  bob->kind = TweenAnimation::Kind::LocalMove;
+  bob->relative = false;
+  bob->to = {to.x, to.y, z};
+  // A bobbing under way starts again from the new place; one not started yet starts there.
+  if (bob->isStarted()) {
+    bob->DOKill();
+    bob->DORestart();
+  }
+}
+
+namespace {
 // When each hand's action was last taken, by the count of actions then. Hands
 // of scenes gone are forgotten now and then, so long play stays flat.
 struct Actions {

@@ -76,6 +76,16 @@ void starBurst(SceneObject* templ, SceneObject* at);
 void show(SceneObject* o);
 void hide(SceneObject* o);
 
+// A tutorial hand is a picture of "ui/hand" (160 x 180) whose finger tip is at
+// (28, 24) from its top left: here as a share of the hand's size from its
+// middle, x right and y up.
+inline constexpr float kHandTipX = (28.0f - 80.0f) / 160.0f;
+inline constexpr float kHandTipY = (90.0f - 24.0f) / 180.0f;
+// For a hand that shows one step for pieces in several places: its bobbing set
+// to start with the tip on the piece and end on where it goes (the middles of
+// their hit areas). Call it before the hand shows.
+void aimHand(SceneObject* hand, SceneObject* piece, SceneObject* target);
+
 // A tutorial hand shows only while its action is still to do. The action's
 // handler (a receiver's row, a button) says it happened: the hand hides, and
 // a chain made before then that would show it (at the end of a slide that

@@ -29,6 +29,7 @@ void vegetablesManager::start() {
       .click()
       .slide(onionBowl, kBowlIn, kBounceIn)
       .click()
+      .call([this] { kit::aimHand(baskethand.get(), basketItems.at(0).get(), tray.get()); })
       .show(baskethand)
       .call([this] { kit::arm(basketItems.at(0).get(), {.animator = true}); });
 }
@@ -108,6 +109,8 @@ void vegetablesManager::bowlFilled(SceneObject& bowl, const Ref<SceneObject>& ne
       .slide(&bowl, kBowlOut, {.delay = 0.5f})
       .slide(nextBowl, kBowlIn)
       .click()
+      // The basket's hand points at the vegetable whose turn it is.
+      .call([this, item] { kit::aimHand(baskethand.get(), item.get(), tray.get()); })
       .show(baskethand)
       .call([this, item] {
         kit::arm(item.get(), {.animator = true});

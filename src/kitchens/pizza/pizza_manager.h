@@ -93,6 +93,7 @@ class PizzaManager : public Behaviour {
   void cutDone(int cheer, SceneObject& topping);
   void lastCut(int cheer, SceneObject& topping, SceneObject* burst, const char* chopped, SceneObject& bowl);
   void armPlateItem(int k);
+  void aimAtPlateItem(int k);
 };
 
 }  // namespace tc

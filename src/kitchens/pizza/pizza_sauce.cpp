@@ -50,9 +50,11 @@ void PizzaManager::foryellowBowl() {
       .slide(stove, 2000)
       .call([this] {
         kit::hide(stove.get());
-        kit::slide(yellowBowl.get(), 500);
         panToPiece();
-      });
+      })
+      .slide(yellowBowl, 500)
+      .call([this] { kit::aimHand(hand1.get(), pan.get(), yellowBowl.get()); })
+      .show(hand1);
 }
 
 void PizzaManager::panToPiece() {
@@ -61,7 +63,6 @@ void PizzaManager::panToPiece() {
   // the yellow bowl like every piece; let go, it draws in its place again.
   engine().destroy(pan->get<GraphicRaycaster>());
   kit::makeDraggable(pan.get(), {.solid = true});
-  kit::show(hand1.get());
 }
 
 void PizzaManager::panIngredientDone(int cheer, const Ref<SceneObject>& next, const std::function<void()>& extra) {

@@ -9,6 +9,11 @@ namespace tc {
 
 void PizzaManager::armPlateItem(int k) { kit::arm(plateItems.at(static_cast<size_t>(k)).get(), {.animator = true}); }
 
+// One hand for the plate's three toppings and the knife: it points at the one whose turn it is.
+void PizzaManager::aimAtPlateItem(int k) {
+  kit::aimHand(plateHand.get(), plateItems.at(static_cast<size_t>(k)).get(), tray.get());
+}
+
 void PizzaManager::veg_plate() {
   for (auto& item : plateItems)
     if (auto* a = item->get<Animator>()) a->setEnabled(false);
@@ -19,6 +24,7 @@ void PizzaManager::veg_plate() {
       .click()
       .slide(mashroomBowl, 722, {.ease = Ease::OutBack})
       .click()
+      .call([this] { aimAtPlateItem(0); })
       .show(plateHand)
       .call([this] { armPlateItem(0); });
 }
@@ -27,6 +33,7 @@ void PizzaManager::toppingOnTray(SceneObject& topping, SceneObject* burst, bool 
   kit::cheer(6);
   topping.setActive(true);
   kit::starBurst(burst, &topping);
+  Ref<SceneObject> cut(topping.child(0));
   kit::steps(this)
       .slide(vegPlate, -1800, {.delay = 0.5f})
       .call([this, knifeFirst] {
@@ -34,6 +41,7 @@ void PizzaManager::toppingOnTray(SceneObject& topping, SceneObject* burst, bool 
       })
       .slide(knife, -624)
       .click()
+      .call([this, cut] { kit::aimHand(plateHand.get(), knife.get(), cut.get()); })
       .show(plateHand);
 }
 
@@ -60,13 +68,17 @@ void PizzaManager::lastCut(int cheer, SceneObject& topping, SceneObject* burst, 
                            SceneObject& bowl) {
   kit::cheer(cheer);
   kit::starBurst(ColorFulStars.get(), burst);
-  kit::show(bowlsHand.get());
   // The knife is hidden; it waits off the table for the next topping.
   tween::localMoveX(knife.get(), -1400, kit::kSlideTime);
-  kit::slide(tray.get(), 0);
   // The cut topping is a piece now; its receiver stays, its name no longer matches.
   kit::makeDraggable(topping.child(0), {.rename = chopped, .solid = true, .keepReceiver = true});
   bowl.get<BoxTrigger>()->setEnabled(true);
+  // Its hand points from it to its bowl once the tray has stopped.
+  Ref<SceneObject> piece(topping.child(0)), into(&bowl);
+  kit::steps(this)
+      .slide(tray, 0)
+      .call([this, piece, into] { kit::aimHand(bowlsHand.get(), piece.get(), into.get()); })
+      .show(bowlsHand);
 }
 
 void PizzaManager::mashroom2Done() { lastCut(1, *Mashroom, Mashroom.get(), "mashroomforBowl", *mashroomBowl); }
@@ -86,6 +98,7 @@ void PizzaManager::mashroom_Bowl_done() {
       .hide(mashroomBowl)
       .slide(olivebowl, 722)
       .click()
+      .call([this] { aimAtPlateItem(1); })
       .show(plateHand)
       .call([this] {
         armPlateItem(1);
@@ -103,6 +116,7 @@ void PizzaManager::olive_Bowl_done() {
       .slide(olivebowl, 1400, {.delay = 0.5f})
       .slide(kababBowl, 722)
       .click()
+      .call([this] { aimAtPlateItem(2); })
       .show(plateHand)
       .call([this] {
         armPlateItem(2);

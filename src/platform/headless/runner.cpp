@@ -79,6 +79,8 @@ void ScriptRunner::step() {
   // A scene that does not load ends the run: nothing after it can mean anything.
   if (!engine_.sceneLoadError().empty())
     throw Failed{"scene \"" + engine_.sceneName() + "\" to load, found " + engine_.sceneLoadError()};
+  if (check)
+    if (std::string fault = check(false); !fault.empty()) throw Failed{"the game's checks to hold, found " + fault};
 }
 
 void ScriptRunner::steps(double seconds) {
@@ -148,11 +150,15 @@ void ScriptRunner::checkReachable(const SceneObject& o, Vec2 p, const std::strin
   }
   // A hidden object is pressed where it would be: what a press there reaches is the test's point.
   if (!o.activeInHierarchy()) return;
+  // A press goes to the box under it and to the UI control under it alike:
+  // either may be the object's.
   Input::Hit hit = engine_.input().hitTest(p);
-  SceneObject* reached = hit.box ? &hit.box->object() : hit.ui;
-  if (!reached || related(*reached, o)) return;
-  if (!hit.box)
-    if (SceneObject* control = answeringUi(hit.ui); control && related(*control, o)) return;
+  SceneObject* box = hit.box ? &hit.box->object() : nullptr;
+  SceneObject* control = answeringUi(hit.ui);
+  for (SceneObject* r : {box, hit.ui, control})
+    if (r && related(*r, o)) return;
+  SceneObject* reached = box ? box : hit.ui;
+  if (!reached) return;
   // Something else took the press: a fault only when it lies on top of the
   // object (a press on a piece not armed yet may fall through to what is below).
   std::vector<Drawable> drawables = collectDrawables(engine_);
@@ -167,7 +173,7 @@ void ScriptRunner::checkReachable(const SceneObject& o, Vec2 p, const std::strin
     if (&owner == reached && reachedTop < d.key) reachedTop = d.key;
   }
   if (seen && !(top < reachedTop)) return;
-  SceneObject* control = hit.box ? reached : answeringUi(hit.ui);
+  if (box) control = box;
   std::string what = control ? "\"" + control->path() + "\"" : "\"" + reached->path() + "\", which takes no press,";
   throw Failed{expected + ", found " + where + " under " + what + " on top of it"};
 }
@@ -526,6 +532,11 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
       return 1;
     }
   }
+  if (check)
+    if (std::string fault = check(true); !fault.empty()) {
+      failure_ = file_ + ": at the end, expected the game's checks to hold, found " + fault;
+      return 1;
+    }
   return 0;
 }
 

@@ -32,6 +32,10 @@ class ScriptRunner {
   std::function<bool(const std::string& file, std::string& error)> screenshot;
   // One fixed step of the game (the window's loop may draw here too).
   std::function<void()> afterStep;
+  // The game's own checks after every step, and once more when the script has
+  // run (last): an answer other than "" fails the script at the command then
+  // running (the app watches the tutorial hands with it).
+  std::function<std::string(bool last)> check;
   // Where the game's banners are now, for check-layout (none when unset).
   std::function<std::vector<BannerArea>()> bannerAreas;
 
