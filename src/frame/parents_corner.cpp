@@ -217,6 +217,7 @@ void ParentsCorner::refresh() {
   showSprite(*musicSwitch, ss::musicOn() ? s.MusicOn : s.MusicOff);
   showSprite(*soundSwitch, ss::effectsOn() ? s.SoundOn : s.SoundOff);
   showSprite(*tapSwitch, tapToCarryOn() ? tapOn : tapOff);
+  if (tapNote) tapNote->text = tapToCarryOn() ? kTapNoteOn : kTapNoteOff;
   auto light = [this](std::vector<Ref<Image>>& steps, bool on, float level) {
     long lit = on ? std::lround(level * kSteps) : 0;
     for (size_t k = 0; k < steps.size(); ++k) steps[k]->sprite = static_cast<long>(k) < lit ? stepOn : stepOff;
@@ -279,6 +280,7 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .field("tapSwitch", &ParentsCorner::tapSwitch)
       .field("tapOn", &ParentsCorner::tapOn)
       .field("tapOff", &ParentsCorner::tapOff)
+      .field("tapNote", &ParentsCorner::tapNote)
       .field("privacyButton", &ParentsCorner::privacyButton)
       .field("privacyNote", &ParentsCorner::privacyNote)
       .field("adsText", &ParentsCorner::adsText)

@@ -32,6 +32,9 @@ class ParentsCorner : public Behaviour {
   Ref<Button> tapSwitch;  // tap-to-carry on or off
   const Sprite* tapOn = nullptr;
   const Sprite* tapOff = nullptr;
+  Ref<Text> tapNote;  // says how pieces are moved, as the switch stands
+  static constexpr const char* kTapNoteOn = "Tap a piece, then tap where it goes";
+  static constexpr const char* kTapNoteOff = "Off: drag each piece to where it goes";
   Ref<Button> privacyButton;
   Ref<Text> privacyNote;
   Ref<Text> adsText;  // written from the ad policy when the corner opens

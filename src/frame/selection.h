@@ -33,8 +33,9 @@ class modelSelection : public Behaviour {
   static void bind(ClassBuilder<modelSelection>& c);
 };
 
-// On the carousel's cards: a swipe across them moves the carousel as its
-// arrows do, a swipe to the left to the following card. A move in progress or
+// On the carousel's row (its cards and the row under them): a swipe that
+// starts anywhere on it moves the carousel as its arrows do, a swipe to the
+// left to the following card. A move in progress or
 // an end of the carousel stops it exactly as it stops the arrows.
 class CarouselSwipe : public Component {
  public:

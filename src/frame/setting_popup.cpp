@@ -66,6 +66,7 @@ void SettingPopup::settingPanelOpen() {
   gm.ForUI = true;
   SettingCloseButton->object().setActive(true);
   sounds().StopExtraSounds();
+  timeScaleBefore_ = engine().time().timeScale;
   engine().setTimeScale(0);
 }
 
@@ -83,7 +84,7 @@ void SettingPopup::settingPanelClose() {
   GameManager::Instance().ForUI = false;
   SettingPanelPopup->setActive(false);
   SettingCloseButton->object().setActive(false);
-  engine().setTimeScale(1);
+  engine().setTimeScale(timeScaleBefore_);
 }
 
 void SettingPopup::MusicBtn() {

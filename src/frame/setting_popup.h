@@ -32,6 +32,11 @@ class SettingPopup : public Behaviour {
   // The two buttons' pictures as the stored switches say.
   void showSwitches();
   static void bind(ClassBuilder<SettingPopup>& c);
+
+ private:
+  // The scene's time scale when the panel opened (a kitchen's 0.8 or 1.2):
+  // closing the panel gives it back; Home and Back leave the scene at 1.
+  float timeScaleBefore_ = 1;
 };
 
 }  // namespace tc

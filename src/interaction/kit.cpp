@@ -51,7 +51,7 @@ void starBurst(SceneObject* templ, SceneObject* at) {
 }
 
 void choiceMade(SceneObject* grid) {
-  if (grid) hide(grid->findChild("hand"));
+  if (grid) handDone(grid->findChild("hand"));
 }
 
 void choiceOffered(SceneObject* grid) {

@@ -195,6 +195,9 @@ struct CodeUse {
 // The moments of the kitchens' code whose cheer is not praise. Every cheer on
 // the loop source needs a line here.
 const CodeUse kCodeUses[] = {
+    // The caps: "Yay!" and the pop of the cap (as the ice cream's pop).
+    {"CakeScene", "CakeManager.capWorking", Mode::Once, {Kind::Praise, Kind::Pop}},
+    {"CakeScene", "CakeManager.milkCapBtnWork", Mode::Once, {Kind::Praise, Kind::Pop}},
     // The bake: the oven hums while the switch turns back, then the bell.
     {"CakeScene", "CakeManager.ovenSwitchWork", Mode::Loop, {Kind::OvenHum}},
     {"CakeScene", "CakeManager.ovenSwitchWork", Mode::Once, {Kind::Bell}},

@@ -250,6 +250,23 @@ TEST_F(FrameTest, TheSettingsTogglesPersistAcrossARestart) {
   EXPECT_FLOAT_EQ(tc::SoundManager::instance->effectSource->volume, 1);
 }
 
+// A kitchen slowed to 0.8 (or quickened to 1.2) goes on at its pace after a
+// visit to the settings; the panel pauses it meanwhile.
+TEST_F(FrameTest, ClosingTheSettingsGivesBackTheTimeScaleTheSceneHad) {
+  engine->loadSceneNow("MainMenu");
+  tick();
+  auto* popup = engine->findObjectOfType<tc::SettingPopup>();
+  ASSERT_NE(popup, nullptr);
+  for (float before : {0.8f, 1.2f, 1.0f}) {
+    engine->setTimeScale(before);
+    popup->settingPanelOpen();
+    EXPECT_FLOAT_EQ(engine->time().timeScale, 0.0f) << "from " << before;
+    tick(30);
+    popup->settingPanelClose();
+    EXPECT_FLOAT_EQ(engine->time().timeScale, before);
+  }
+}
+
 TEST_F(FrameTest, TheLoadingScreenRunsInRealTimeWhateverTheSceneBeforeSet) {
   for (float before : {0.0f, 0.8f, 1.2f}) {
     engine->setTimeScale(before);

@@ -297,6 +297,8 @@ TEST_F(CornerTest, TheTapSwitchTurnsOneFingerPlayOffAndOnForTheInputToo) {
   EXPECT_EQ(engine->prefs().getInt(tc::kTapToCarryPref, 1), 0);
   EXPECT_FALSE(engine->input().tapToCarry());
   EXPECT_EQ(spriteOf(*corner->tapSwitch), corner->tapOff);
+  // Its note no longer tells to tap.
+  EXPECT_EQ(corner->tapNote->text, tc::ParentsCorner::kTapNoteOff);
 
   start();  // the parent set it and the child plays on another day
   menu();
@@ -310,6 +312,7 @@ TEST_F(CornerTest, TheTapSwitchTurnsOneFingerPlayOffAndOnForTheInputToo) {
   EXPECT_EQ(engine->prefs().getInt(tc::kTapToCarryPref, 0), 1);
   EXPECT_TRUE(engine->input().tapToCarry());
   EXPECT_EQ(spriteOf(*corner->tapSwitch), corner->tapOn);
+  EXPECT_EQ(corner->tapNote->text, tc::ParentsCorner::kTapNoteOn);
 }
 
 // The privacy text as the corner shows it: on a page of its own, at the size

@@ -62,7 +62,7 @@ void CakeManager::oven_CloseDoor_toOpen() {
 
 void CakeManager::PlateCollided() {
   kit::starBurst(starParticles.get(), oven.get());
-  kit::hide(plateHand.get());
+  kit::handDone(plateHand.get());
   plate->setParent(oven.get(), true);
   kit::steps(this)
       .then([this] {
@@ -96,7 +96,7 @@ void CakeManager::oven_OpenDoor_toClose() {
 
 void CakeManager::ovenSwitchWork() {
   kit::hit();
-  kit::hide(ovenswitchHand.get());
+  kit::handDone(ovenswitchHand.get());
   kit::show(timer.get());
   kit::button(ovenSwitch.get()).setEnabled(false);
   kit::loopCheer(13);

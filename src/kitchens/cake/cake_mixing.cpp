@@ -14,11 +14,16 @@ void CakeManager::start() {
   });
 }
 
+namespace {
+constexpr int kCapPops = 15;  // a cap popping open, as the ice cream's do
+}  // namespace
+
 void CakeManager::capWorking() {
   kit::cheer(0);
+  kit::cheer(kCapPops);
   sugarcap->get<Button>()->setEnabled(false);
   sugarcap->get<Animator>()->setEnabled(true);
-  kit::hide(capHand.get());
+  kit::handDone(capHand.get());
   Invoke("capDone", 2.2f);
 }
 
@@ -27,8 +32,9 @@ void CakeManager::capDone() { capOff(*sugarcap, *sugarBottle, itemHand.get()); }
 void CakeManager::milkCapBtnWork() {
   // The button stays on until the cap is off: a second press cheers and schedules again.
   kit::cheer(0);
+  kit::cheer(kCapPops);
   milkCap->get<Animator>()->setEnabled(true);
-  kit::hide(milkcapHand.get());
+  kit::handDone(milkcapHand.get());
   Invoke("McapDone", 2.2f);
 }
 
@@ -79,6 +85,8 @@ void CakeManager::saltDone() {
 
 void CakeManager::milkDone() {
   ingredientArrived(9);
+  // Its pour has played: off, the bowl's animator leaves the milk to the grinder.
+  Main_Bowl->get<Animator>()->setEnabled(false);
   kit::steps(this)
       .slide(Main_Bowl, 0, {.delay = 0.5f})
       .show(Grinder)
@@ -94,8 +102,8 @@ void CakeManager::beginDrag() {
 }
 
 void CakeManager::batterMixed() {
-  // The loose ingredients are batter now.
-  for (int k = 1; k <= 5; ++k) Main_Bowl->child(k)->setActive(false);
+  // The loose ingredients (the milk that came last among them) are batter now.
+  for (int k = 1; k <= 6; ++k) Main_Bowl->child(k)->setActive(false);
 }
 
 void CakeManager::grinderDone() {

@@ -33,7 +33,7 @@ void IceCream_Manager::capPressed(SceneObject& cap, SceneObject* hand, const cha
   kit::cheer(4);
   kit::button(&cap).setEnabled(false);
   cap.get<Animator>()->setEnabled(true);
-  kit::hide(hand);
+  kit::handDone(hand);
   Invoke(done, 2.2f);
 }
 
@@ -104,6 +104,8 @@ void IceCream_Manager::KetchupIndex(int i) {
   ketcupInBowl->sprite = all_ketcup_layers.at(i);
   ketchupDropLayer->sprite = all_ketchup_dropLayer.at(i);
   GameManager::Instance().selectedCone = i;
+  const Color batter = batterColours.at(i);
+  for (auto& picture : batterPictures) picture->color = batter;
   kit::restartAnimator(Main_Bowl->child(0));
   kit::show(next1.get());
   kit::timeScale(1);

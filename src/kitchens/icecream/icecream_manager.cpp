@@ -27,6 +27,8 @@ void IceCream_Manager::bind(ClassBuilder<IceCream_Manager>& b) {
       .field("all_ketcup_Bottle_layers", &IceCream_Manager::all_ketcup_Bottle_layers)
       .field("all_ketcup_layers", &IceCream_Manager::all_ketcup_layers)
       .field("all_ketchup_dropLayer", &IceCream_Manager::all_ketchup_dropLayer)
+      .field("batterColours", &IceCream_Manager::batterColours)
+      .field("batterPictures", &IceCream_Manager::batterPictures)
       .field("next1", &IceCream_Manager::next1)
       .field("next2", &IceCream_Manager::next2)
       .field("Grinder", &IceCream_Manager::Grinder)

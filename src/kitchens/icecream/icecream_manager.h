@@ -22,6 +22,10 @@ class IceCream_Manager : public Behaviour, public CashMachine, public CharacterF
   Ref<SceneObject> KetchupGrid;
   Ref<Image> ketcup, ketchupLayer, ketchupDropLayer, ketcupInBowl;
   std::vector<const Sprite*> all_ketcup_Bottle_layers, all_ketcup_layers, all_ketchup_dropLayer;
+  // The batter takes the chosen sauce's colour: one colour per sauce, and the
+  // batter's pictures (the mixing stages, the bowl of table 2) it tints.
+  std::vector<Color> batterColours;
+  std::vector<Ref<Image>> batterPictures;
   Ref<SceneObject> next1, next2, Grinder, loadingback, rotateArrows;
   Ref<Image> loadingBar;
   Tween fill;

@@ -62,7 +62,7 @@ void pizzaManager2::EndDrag() { kit::endFill(fill); }
 void pizzaManager2::rolled() {
   kit::cheer(21);
   kit::starBurst(star.get(), dough_afterRoller.get());
-  kit::hide(rollerHand.get());
+  kit::handDone(rollerHand.get());
   disableControl(roller.get());
   kit::hide(LoadingBack.get());
   kit::steps(this)
@@ -157,7 +157,7 @@ void pizzaManager2::EndDragForCheese() { kit::endFill(fill); }
 void pizzaManager2::cheeseGrated() {
   kit::cheer(1);
   playConfetti(ConfettiBrust);
-  kit::hide(cutterHand.get());
+  kit::handDone(cutterHand.get());
   disableControl(cheeseCutter->child(0));
   kit::hide(LoadingBack.get());
   kit::steps(this)
@@ -197,10 +197,12 @@ void pizzaManager2::oliveDone() {
 void pizzaManager2::kababDone() {
   tween::scale(New_Pizza->child(11), 0.0f, 0);
   toppingPlaced(3, 5, 11, false);
-  kit::steps(this).slide(capsicumCutter, 233).slide(capsicumBowl, 674).click().call([this] {
-    capsicumBowl->child(1)->get<Animator>()->setEnabled(true);
-    kit::show(CapsicumHAND.get());
-  });
+  kit::steps(this)
+      .slide(capsicumCutter, 233)
+      .slide(capsicumBowl, 674)
+      .click()
+      .call([this] { capsicumBowl->child(1)->get<Animator>()->setEnabled(true); })
+      .show(CapsicumHAND);
 }
 
 void pizzaManager2::vegetableArrived(int cheer, SceneObject& cutter, SceneObject& bowl) {
@@ -249,10 +251,8 @@ void pizzaManager2::capsicumCut() {
       .call([this] { kit::slide(New_Pizza.get(), -400); })
       .slide(tomatoCutter, 233)
       .slide(tomatoBowl2, 674)
-      .call([this] {
-        tomatoBowl2->child(1)->get<Animator>()->setEnabled(true);
-        kit::show(CapsicumHAND.get());
-      });
+      .call([this] { tomatoBowl2->child(1)->get<Animator>()->setEnabled(true); })
+      .show(CapsicumHAND);
 }
 
 void pizzaManager2::beginDragForTomato() {

@@ -39,7 +39,7 @@ void pizzaManager2::ovenCollisionWork() {
 void pizzaManager2::ovenOpenDoorWork() {
   kit::selectClick();
   kit::interstitial();
-  kit::hide(OvenDoorHand.get());
+  kit::handDone(OvenDoorHand.get());
   Oven->child(2)->setActive(false);
   kit::button(Oven->child(2)).setEnabled(false);
   Oven->child(4)->setActive(true);
@@ -122,10 +122,8 @@ void pizzaManager2::finalNext() {
       .show(plate_for_character)
       .slide(plate_for_character, 0, {.delay = 1})
       .click()  // once: the loop source is for the sounds that loop
-      .call([this] {
-        showFace(1);
-        kit::show(characHand.get());
-      });
+      .call([this] { showFace(1); })
+      .show(characHand);
 }
 
 void pizzaManager2::characterDone() {

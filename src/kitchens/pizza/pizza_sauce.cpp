@@ -23,10 +23,11 @@ void PizzaManager::stove_switch_work() {
     stove->child(2)->setActive(true);
     stoveSwitch->child(2)->setActive(false);
     stoveSwitch->child(1)->setActive(true);
-    kit::steps(this).slide(pan, 193, {.delay = 0.5f}).slide(oil_botle, -550).call([this] {
-      switchCount += 1;
-      kit::show(hand1.get());
-    });
+    kit::steps(this)
+        .slide(pan, 193, {.delay = 0.5f})
+        .slide(oil_botle, -550)
+        .call([this] { switchCount += 1; })
+        .show(hand1);
     return;
   }
   kit::stopLoop();
