@@ -414,6 +414,29 @@ TEST_F(IceCreamTest, TheChosenCupcakeIsStoredShowsItsCupFrontAndTheOthersTakeNoP
   EXPECT_FALSE(m->table2->activeSelf());
 }
 
+// The batter takes the colour of the sauce stirred into it (the strawberry's
+// is pink), in the bowl as it is mixed and in the bowl of table 2.
+TEST_F(IceCreamTest, TheBatterIsTheColourOfTheChosenSauce) {
+  std::vector<tc::Color> seen;
+  for (int k = 0; k < 4; ++k) {
+    m->KetchupIndex(k);
+    tc::kit::beginFill({m->fill, m->val, m->Counter, m->loadingBar.get(), m->Framing}, tc::kit::kIceCreamMixer, {});
+    seconds(5.5);
+    tc::Color shown = m->Framing.at(7)->get<tc::Image>()->color;
+    EXPECT_EQ(m->AtaBowl->findChild("batter")->get<tc::Image>()->color, shown);
+    EXPECT_FALSE(shown == tc::Color::white()) << "sauce " << k;
+    for (const tc::Color& before : seen) EXPECT_FALSE(before == shown) << "sauce " << k;
+    seen.push_back(shown);
+    // Stirred again from the start for the next sauce.
+    m->val = false;
+    m->Counter = 0;
+    m->loadingBar->setFillAmount(0);
+  }
+  const tc::Color& strawberry = seen.at(1);
+  EXPECT_GT(strawberry.r, strawberry.g);
+  EXPECT_GT(strawberry.b, strawberry.g);
+}
+
 }  // namespace
 
 // The cup texts are the kitchen's instructions: each is said as it appears,

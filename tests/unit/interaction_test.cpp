@@ -8,6 +8,7 @@
 
 #include "app/game_types.h"
 #include "interaction/drag.h"
+#include "interaction/hand_watch.h"
 #include "interaction/kit.h"
 #include "interaction/kit_demo.h"
 #include "interaction/pointer_controls.h"
@@ -937,5 +938,194 @@ TEST_F(KitOptionsTest, TheWrongClipPlaysOnTheEffectSource) {
   tc::kit::stopEffects();
   EXPECT_EQ(tc::SoundManager::instance->effectSource->clip, nullptr);
 }
+
+// ---- pieces that slide, park and come back; picked pieces; hands -----------------------------
+
+// A piece's home is where its slide ends, whenever it is first pressed; held on
+// the way, it stays under the finger and the slide goes on without it.
+TEST_F(InteractionTest, APieceThatSlidesInGoesHomeWhereItsSlideEndsAndStaysUnderTheFingerMeanwhile) {
+  scene(json::array({piece("flour", {-900, 0})}));
+  tc::SceneObject* p = obj("flour");
+  tc::kit::slide(p, -300);
+  seconds(0.1);
+  float x = p->localPosition().x;
+  ASSERT_GT(x, -900);
+  ASSERT_LT(x, -400);
+  press({x, 0});
+  moveTo({-700, 250}, 12);
+  seconds(0.5);  // the slide's time is over
+  EXPECT_NEAR(p->localPosition().x, -700, 2);
+  EXPECT_NEAR(p->localPosition().y, 250, 2);
+  release();
+  EXPECT_EQ(p->localPosition(), tc::Vec3(-300, 0, 0));
+}
+
+// Hidden under the finger (a receiver took it) and shown again while the
+// finger is still down, a piece waits for a new press: one stroke, one drop.
+TEST_F(InteractionTest, APieceShownAgainUnderAHeldPressWaitsForANewPress) {
+  scene(json::array({piece("knife", {-400, 0})}));
+  tc::SceneObject* p = obj("knife");
+  press({-400, 0});
+  moveTo({200, 0});
+  p->setActive(false);
+  seconds(0.5);
+  p->setActive(true);
+  moveTo({300, 100});
+  EXPECT_EQ(p->localPosition(), tc::Vec3(-400, 0, 0));
+  release();
+  EXPECT_EQ(p->localPosition(), tc::Vec3(-400, 0, 0));
+  press({-400, 0});
+  moveTo({100, 0});
+  EXPECT_NEAR(p->localPosition().x, 100, 1);
+  release();
+}
+
+// Past the 16:9 stage (a wider window shows it), a piece is parked: a press
+// there takes nothing. In, it is a piece again.
+TEST_F(InteractionTest, AParkedPieceTakesNoPress) {
+  tc::screen() = tc::Screen{3840, 1080};
+  scene(json::array({piece("knife", {-1300, 0})}));
+  tc::SceneObject* p = obj("knife");
+  ASSERT_TRUE(p->get<tc::DragPiece>()->parked());
+  press({-1300, 0});
+  moveTo({-500, 0});
+  EXPECT_EQ(p->localPosition(), tc::Vec3(-1300, 0, 0));
+  release();
+  p->setLocalPosition({-800, 0, 0});
+  EXPECT_FALSE(p->get<tc::DragPiece>()->parked());
+  press({-800, 0});
+  moveTo({-500, 0});
+  EXPECT_NEAR(p->localPosition().x, -500, 1);
+  release();
+}
+
+// One-finger play: a piece picked by a tap shows it is held (larger, drawn
+// above the rest, its held indicator on) until the next tap carries it.
+TEST_F(InteractionTest, APiecePickedByATapIsShownLiftedUntilItIsCarried) {
+  json p = piece("egg", {-300, 0}, {{"MouseDownIndicator", "Canvas/egg/down"}, {"downSortingOrder", 5}});
+  p["children"] = json::array({{{"name", "down"}, {"active", false}}});
+  scene(json::array({p}));
+  engine->input().tapToCarry = [] { return true; };
+  tc::SceneObject* egg = obj("egg");
+  press({-300, 0});
+  release();
+  tick();
+  ASSERT_EQ(engine->input().picked(), egg);
+  EXPECT_GT(egg->localScale().x, 1.05f);
+  EXPECT_TRUE(egg->get<tc::Canvas>()->overrideSorting);
+  EXPECT_TRUE(obj("down")->activeSelf());
+  press({300, 0});
+  release();
+  seconds(1);
+  EXPECT_FALSE(engine->input().carrying());
+  EXPECT_FLOAT_EQ(egg->localScale().x, 1);
+  EXPECT_FALSE(egg->get<tc::Canvas>()->overrideSorting);
+  EXPECT_FALSE(obj("down")->activeSelf());
+  EXPECT_EQ(egg->localPosition(), tc::Vec3(-300, 0, 0));  // carried to where nothing takes it, and home
+}
+
+// A hand a chain shows at the end of a slide stays hidden once its action has
+// been taken; a chain made after that shows it again for the next action.
+TEST_F(InteractionTest, AHandAChainWouldShowStaysHiddenOnceItsActionIsTaken) {
+  scene(json::array({piece("flour", {-900, 0}), {{"name", "hand"}, {"active", false}}}));
+  tc::SceneObject* owner = obj("Main Camera");
+  tc::SceneObject* hand = obj("hand");
+  tc::kit::steps(owner).slide(obj("flour"), -300).show(hand);
+  seconds(0.2);
+  tc::kit::handDone(hand);  // the flour went in on its way
+  seconds(0.5);
+  EXPECT_FALSE(hand->activeSelf());
+  tc::kit::steps(owner).slide(obj("flour"), -200).show(hand);
+  seconds(0.6);
+  EXPECT_TRUE(hand->activeSelf());
+}
+
+// A hand aimed at a piece and at where it goes bobs with its finger tip from
+// the middle of the one to the middle of the other.
+TEST_F(InteractionTest, AnAimedHandBobsFromItsPieceToWhereItGoes) {
+  json bob = {{"kind", "localMoveX"}, {"to", {100, 0}}, {"duration", 0.5}, {"loops", -1}, {"loopType", "Yoyo"}};
+  json hand = {{"name", "hand"}, {"pos", {0, 300}}, {"size", {160, 180}}, {"rot", 20}, {"TweenAnimation", bob}};
+  json bowl = {{"name", "bowl"}, {"pos", {400, -100}}, {"size", {300, 200}}, {"BoxTrigger", {{"offset", {0, 40}}}}};
+  scene(json::array({piece("egg", {-500, -50}), bowl, hand}));
+  seconds(0.2);  // bobbing already
+  tc::SceneObject* h = obj("hand");
+  tc::kit::aimHand(h, obj("egg"), obj("bowl"));
+  auto tip = [&] {
+    tc::Vec2 w = h->worldMatrix().apply({tc::kit::kHandTipX * 160, tc::kit::kHandTipY * 180});
+    return tc::Vec2{w.x * 108, w.y * 108};
+  };
+  EXPECT_NEAR(tip().x, -500, 1);
+  EXPECT_NEAR(tip().y, -50, 1);
+  tick(30);  // one way of its bobbing
+  EXPECT_NEAR(tip().x, 400, 1);
+  EXPECT_NEAR(tip().y, -60, 1);
+}
+
+// ---- the hand watch ------------------------------------------------------------------------
+
+struct WatchedHand {
+  const char* name;
+  json hand;          // the hand object under the canvas
+  const char* fault;  // part of the fault found, "" when it points right
+};
+
+void PrintTo(const WatchedHand& w, std::ostream* os) { *os << w.name; }
+
+json bobbing(tc::Vec2 to) {
+  return {{"kind", "localMove"}, {"to", {to.x, to.y}}, {"duration", 0.5}, {"loops", -1}, {"loopType", "Yoyo"}};
+}
+json pulsing() { return {{"kind", "scale"}, {"to", {1.15, 1.15}}, {"duration", 0.5}, {"loops", -1}, {"loopType", "Yoyo"}}; }
+// A hand picture whose finger tip is at the point given (canvas units), bobbing to another tip point.
+json handAt(tc::Vec2 tip, json bob) {
+  tc::Vec2 middle{tip.x - tc::kit::kHandTipX * 160, tip.y - tc::kit::kHandTipY * 180};
+  if (bob.value("kind", "") == "localMove") {
+    tc::Vec2 to{bob["to"][0].get<float>() - tc::kit::kHandTipX * 160, bob["to"][1].get<float>() - tc::kit::kHandTipY * 180};
+    bob["to"] = {to.x, to.y};
+  }
+  return {{"name", "hand"},
+          {"active", false},
+          {"pos", {middle.x, middle.y}},
+          {"size", {160, 180}},
+          {"Image", {{"sprite", "ui/hand"}, {"raycastTarget", false}}},
+          {"TweenAnimation", bob}};
+}
+
+const WatchedHand kWatchedHands[] = {
+    {"FromThePieceToItsReceiver", handAt({-400, 0}, bobbing({300, 0})), ""},
+    {"AtAButton", handAt({0, 300}, pulsing()), ""},
+    {"BesideThePiece", handAt({-200, 0}, bobbing({300, 0})), "points at nothing a press there reaches: its tip at canvas (-200, 0)"},
+    {"PastTheReceiver", handAt({-400, 0}, bobbing({300, 300})), "moves to where nothing takes a piece: its tip at canvas (300, 300)"},
+    {"CutOffByTheBottomEdge", handAt({-400, -500}, pulsing()), "is not wholly on the screen"},
+};
+
+class HandWatchTest : public KitOptionsTest, public ::testing::WithParamInterface<WatchedHand> {};
+
+TEST_P(HandWatchTest, AShownHandMustPointAtWhatToPressAndWhereItGoes) {
+  json bowl = {{"name", "bowl"},
+               {"pos", {300, 0}},
+               {"size", {300, 300}},
+               {"BoxTrigger", json::object()},
+               {"RowTable", json::object()}};
+  json button = {{"name", "button"}, {"pos", {0, 300}}, {"size", {180, 180}}, {"Image", json::object()}, {"Button", json::object()}};
+  json low = piece("low", {-400, -480});
+  scene(json::array({piece("sugar", {-400, 0}), low, bowl, button, GetParam().hand}));
+  tc::kit::HandWatch watch(*engine);
+  EXPECT_EQ(watch.step(), "");
+  obj("hand")->setActive(true);
+  std::string faults;
+  for (int i = 0; i < 60; ++i) {
+    tick();
+    faults += watch.step();
+  }
+  obj("hand")->setActive(false);
+  faults += watch.step();
+  if (std::string(GetParam().fault).empty())
+    EXPECT_EQ(faults, "");
+  else
+    EXPECT_NE(faults.find(GetParam().fault), std::string::npos) << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, HandWatchTest, ::testing::ValuesIn(kWatchedHands),
+                         [](const ::testing::TestParamInfo<WatchedHand>& i) { return std::string(i.param.name); });
 
 }  // namespace
