@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_types.h"
+#include "canvas_path.h"
 #include "frame/game_manager.h"
 #include "interaction/kit.h"
 #include "kitchens/burger/burger_manager.h"
@@ -45,15 +46,7 @@ class BurgerTest : public ::testing::Test {
   void seconds(double s) { tick(static_cast<int>(s * 60 + 0.5)); }
   // An object by its path under Canvas.
   tc::SceneObject* at(const std::string& path) {
-    tc::SceneObject* o = nullptr;
-    for (tc::SceneObject* r : engine->roots())
-      if (r->name == "Canvas") o = r;
-    for (size_t from = 0; o && from <= path.size();) {
-      size_t to = path.find('/', from);
-      if (to == std::string::npos) to = path.size();
-      o = o->findChild(path.substr(from, to - from));
-      from = to + 1;
-    }
+    tc::SceneObject* o = tctest::underCanvas(*engine, path);
     if (!o) ADD_FAILURE() << "no object Canvas/" << path;
     return o;
   }

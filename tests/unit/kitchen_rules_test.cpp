@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_types.h"
+#include "canvas_path.h"
 #include "frame/game_manager.h"
 #include "kitchens/burger/burger_manager.h"
 #include "kitchens/burger/burger_receivers.h"
@@ -50,15 +51,7 @@ class Kitchen {
   }
   // An object by its path under Canvas.
   tc::SceneObject* at(const std::string& path) {
-    tc::SceneObject* o = nullptr;
-    for (tc::SceneObject* r : engine->roots())
-      if (r->name == "Canvas") o = r;
-    for (size_t from = 0; o && from <= path.size();) {
-      size_t to = path.find('/', from);
-      if (to == std::string::npos) to = path.size();
-      o = o->findChild(path.substr(from, to - from));
-      from = to + 1;
-    }
+    tc::SceneObject* o = tctest::underCanvas(*engine, path);
     if (!o) throw std::runtime_error("no object Canvas/" + path);
     return o;
   }
@@ -108,6 +101,16 @@ class KitchenRulesTest : public ::testing::Test {
  protected:
   void SetUp() override { tc::screen() = tc::Screen{}; }
   void TearDown() override { tc::screen() = tc::Screen{}; }
+  // The scene brought by setup to a step, then seconds into it, and the finger
+  // pressed on piece.
+  static std::unique_ptr<Kitchen> pressedAt(const char* scene, const std::function<void(Kitchen&)>& setup,
+                                            double seconds, const char* piece) {
+    auto k = std::make_unique<Kitchen>(scene);
+    setup(*k);
+    k->seconds(seconds);
+    k->press(k->at(piece));
+    return k;
+  }
 };
 
 // ---- hands ------------------------------------------------------------------------------
@@ -181,11 +184,9 @@ class EarlyUseTest : public KitchenRulesTest, public ::testing::WithParamInterfa
 
 TEST_P(EarlyUseTest, TheHandOfAnActionAlreadyTakenNeverShows) {
   const EarlyUse& e = GetParam();
-  Kitchen k(e.scene);
-  e.setup(k);
-  k.seconds(e.before);
+  auto kitchen = pressedAt(e.scene, e.setup, e.before, e.piece);
+  Kitchen& k = *kitchen;
   tc::SceneObject* piece = k.at(e.piece);
-  k.press(piece);
   k.moveOnto(k.at(e.target), 8);
   ASSERT_FALSE(piece->activeSelf() && piece->get<tc::BoxTrigger>()->enabled()) << "the receiver took nothing";
   k.release();
@@ -242,12 +243,10 @@ class SlideHomeTest : public KitchenRulesTest, public ::testing::WithParamInterf
 
 TEST_P(SlideHomeTest, APiecePressedWhileItSlidesInGoesHomeWhereTheSlideEnds) {
   const SlideHome& s = GetParam();
-  Kitchen k(s.scene);
-  s.setup(k);
-  k.seconds(s.pressAt);
+  auto kitchen = pressedAt(s.scene, s.setup, s.pressAt, s.piece);
+  Kitchen& k = *kitchen;
   tc::SceneObject* piece = k.at(s.piece);
   ASSERT_GT(std::abs(piece->localPosition().x - s.home), 30) << "pressed after its slide";
-  k.press(piece);
   // Held, it stays under the finger: the slide goes on without it.
   k.moveBy({0, 120});
   k.hold(0.3);
