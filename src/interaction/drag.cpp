@@ -159,19 +159,30 @@ bool DragPiece::parked() const {
   return std::abs(x) > kReferenceWidth * 0.5f || std::abs(y) > kReferenceHeight * 0.5f;
 }
 
+namespace {
+constexpr float kLift = 1.12f;  // a picked piece is this much larger
+}  // namespace
+
 void DragPiece::update() {
   // Tap-to-carry picks a piece in the input; the piece shows it.
   bool picked = engine().input().picked() == &object();
-  if (picked != picked_) showPicked(picked);
+  if (picked != picked_) {
+    showPicked(picked);
+  } else if (picked_ && object().localScale() != liftedScale_) {
+    // Something else sized it meanwhile (its pop as it appears): lifted from there.
+    pickedScale_ = object().localScale();
+    liftedScale_ = pickedScale_ * kLift;
+    object().setLocalScale(liftedScale_);
+  }
 }
 
 void DragPiece::showPicked(bool on) {
-  constexpr float kLift = 1.12f;
   picked_ = on;
   if (on) {
     pickedScale_ = object().localScale();
-    object().setLocalScale(pickedScale_ * kLift);
-  } else {
+    liftedScale_ = pickedScale_ * kLift;
+    object().setLocalScale(liftedScale_);
+  } else if (object().localScale() == liftedScale_) {
     object().setLocalScale(pickedScale_);
   }
   if (held_) return;  // a carry began: the press shows the piece held

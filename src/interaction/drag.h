@@ -86,7 +86,7 @@ class DragPiece : public Behaviour {
   // release are ignored; the next press is a new one.
   bool ignoring_ = false;
   bool picked_ = false;
-  Vec3 pickedScale_;
+  Vec3 pickedScale_, liftedScale_;
 };
 
 class Drag : public DragPiece {

@@ -1024,6 +1024,27 @@ TEST_F(InteractionTest, APiecePickedByATapIsShownLiftedUntilItIsCarried) {
   EXPECT_EQ(egg->localPosition(), tc::Vec3(-300, 0, 0));  // carried to where nothing takes it, and home
 }
 
+// Picked while it pops up (its scale tweened from 0), the piece still ends at
+// its own size once carried.
+TEST_F(InteractionTest, APiecePickedWhileItPopsUpEndsAtItsOwnSize) {
+  json p = piece("patty", {-300, 0});
+  p["scale"] = 0.2;
+  p["TweenAnimation"] = {{"kind", "scale"}, {"to", {1, 1}}, {"duration", 0.5}, {"ease", "Linear"}};
+  scene(json::array({p}));
+  engine->input().tapToCarry = [] { return true; };
+  tc::SceneObject* patty = obj("patty");
+  seconds(0.1);
+  press({-300, 0});
+  release();
+  ASSERT_EQ(engine->input().picked(), patty);
+  seconds(0.6);  // the pop is over
+  EXPECT_NEAR(patty->localScale().x, 1.12f, 0.01f);
+  press({300, 0});
+  release();
+  seconds(1);
+  EXPECT_FLOAT_EQ(patty->localScale().x, 1);
+}
+
 // A hand a chain shows at the end of a slide stays hidden once its action has
 // been taken; a chain made after that shows it again for the next action.
 TEST_F(InteractionTest, AHandAChainWouldShowStaysHiddenOnceItsActionIsTaken) {
