@@ -291,6 +291,52 @@ INSTANTIATE_TEST_SUITE_P(Vegetables, CutTest,
                                            Cuts{"Tomato", "tomato", 2}),
                          [](const ::testing::TestParamInfo<Cuts>& i) { return std::string(i.param.vegetable); });
 
+// ---- the patty grid ------------------------------------------------------------------------
+
+// The grid leaves once the patty is chosen: a patty button tapped in the frame
+// before it moves brings back no next button (which would arm the pan again
+// and bring back the patty's hand), so the patty fries once and the switch
+// then turns the stove off.
+TEST_F(BurgerTest, APattyButtonPressedAsTheGridLeavesArmsThePanNoSecondTime) {
+  auto screenOf = [&](tc::SceneObject* o) { return engine->mainCamera()->worldToScreenPoint(o->position()).xy(); };
+  auto click = [&](tc::SceneObject* o) {
+    tc::Vec2 p = screenOf(o);
+    engine->input().pointerDown(p);
+    tick();
+    engine->input().pointerUp(p);
+    tick();
+  };
+  seconds(2);
+  stove->oilDone();
+  stove->stove_switch_work();
+  seconds(0.7);
+  click(stove->btns.at(0).get());
+  ASSERT_TRUE(stove->nextBtn_forGrid->activeSelf());
+  tc::Vec2 next = screenOf(stove->nextBtn_forGrid.get());
+  tc::Vec2 beef = screenOf(stove->btns.at(0).get());
+  engine->input().pointerDown(next);
+  tick();
+  engine->input().pointerUp(next);
+  tick();  // the next button's click: the grid starts to leave
+  // A quick tap, down and up within one frame, before the grid has moved.
+  engine->input().pointerDown(beef);
+  engine->input().pointerUp(beef);
+  tick();
+  seconds(1);
+  EXPECT_FALSE(stove->nextBtn_forGrid->activeSelf());
+  if (stove->nextBtn_forGrid->activeSelf()) click(stove->nextBtn_forGrid.get());  // as a child would
+  for (int drop = 0; drop < 2; ++drop) {
+    tc::SceneObject* patty = &stove->item_pattie->object();
+    if (!patty->activeInHierarchy()) continue;
+    patty->setPosition(stove->pan->position());
+    seconds(2);
+  }
+  seconds(7);
+  EXPECT_EQ(stove->switchCount, 1);
+  stove->stove_switch_work();
+  EXPECT_FALSE(stove->stove->child(1)->activeSelf());  // the flames are out
+}
+
 // ---- pieces that slide in ----------------------------------------------------------------
 
 class SlideInTest : public BurgerTest {

@@ -95,6 +95,9 @@ void BurgerManager::nextbtn_work() {
   kit::cheer(1);
   // The button is not in the grid that leaves: a second press would re-arm the pan.
   kit::hide(nextBtn_forGrid.get());
+  // The patty is chosen: a button of the leaving grid tapped before it has
+  // moved would bring that button back (and the patty would fry twice).
+  for (auto& b : btns) kit::button(b.get()).setEnabled(false);
   kit::starBurst(star.get(), plate.get());
   pan->get<BoxTrigger>()->setEnabled(true);
   kit::arm(&item_pattie->object());
