@@ -328,6 +328,12 @@ TEST_F(InteractionTest, HoldToFillPausesResumesAndShowsOnePicturePerLoop) {
 
 class FillEndTest : public InteractionTest, public ::testing::WithParamInterface<tc::kit::FillSpec> {};
 
+std::string barName(const ::testing::TestParamInfo<tc::kit::FillSpec>& i) {
+  static const char* names[] = {"CakeGrinder", "IceCreamMixer", "PizzaDough",   "PizzaRoller",
+                                "PizzaCheese", "PizzaCapsicum", "PizzaTomato"};
+  return names[i.index];
+}
+
 // A bar shows the step's true progress: half full halfway through the turning,
 // and full just when the step ends, not a loop earlier (a step past 1) nor
 // never (steps short of 1).
@@ -361,7 +367,8 @@ TEST_P(FillEndTest, EveryBarShowsItsTrueProgressAndIsFullJustWhenItsStepEnds) {
 INSTANTIATE_TEST_SUITE_P(Bars, FillEndTest,
                          ::testing::Values(tc::kit::kCakeGrinder, tc::kit::kIceCreamMixer, tc::kit::kPizzaDough,
                                            tc::kit::kPizzaRoller, tc::kit::kPizzaCheese, tc::kit::kPizzaCapsicum,
-                                           tc::kit::kPizzaTomato));
+                                           tc::kit::kPizzaTomato),
+                         barName);
 
 TEST_F(InteractionTest, AClampedMirroredToolStaysOnItsEdgeAndFlipsWithZeroDepthScale) {
   json tool = {{"name", "grinder"},
