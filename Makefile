@@ -8,8 +8,10 @@ PREFIX        ?= /usr/local
 # make package: the build it is made from (the release build by default).
 BUILD_PACKAGE ?= $(BUILD_RELEASE)
 PACKAGE_TYPE  ?= Release
-# make serve: where the page is served (the loopback only).
+# make serve: where the page is served (the loopback by default; HOST=0.0.0.0
+# for a phone on the same network).
 PORT          ?= 8642
+HOST          ?= 127.0.0.1
 
 # A test that hangs fails after 10 minutes instead of holding CI to its limit.
 .PHONY: run test deps build-release build-test bench clean install package web serve test-web sanitize tsan fuzz
@@ -101,11 +103,11 @@ web:
 	@JOBS=$(JOBS) ./scripts/install-web-deps
 	@emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=Release \
 	  -DTC_WEB_PREFIX="$$(./scripts/install-web-deps --print-prefix)" >/dev/null
-	@cmake --build $(BUILD_WEB) -j $(JOBS) --target tiny-chefs
+	@cmake --build $(BUILD_WEB) -j $(JOBS) --target web-page
 
 serve: web
 	@./tests/web/node-deps
-	@node tests/web/serve.mjs $(BUILD_WEB) $(PORT)
+	@node tests/web/serve.mjs $(BUILD_WEB) $(PORT) $(HOST)
 
 # The page in headless Chromium against the desktop build's screenshot; first,
 # two builds of its libraries at once on a scratch cache.

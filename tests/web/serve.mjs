@@ -1,10 +1,18 @@
-// Serves the browser build on the loopback, with sample cross-promotion
-// resources at /crosspromo/ (the page's crosspromo.json points there) and, for
-// make test-web, answers that test the page's web requests at /check/.
+// Serves the browser build (on the loopback unless told a host), with sample
+// cross-promotion resources at /crosspromo/ (the page's crosspromo.json points
+// there) and, for make test-web, answers that test the page's web requests at
+// /check/.
 //
-//   node tests/web/serve.mjs BUILD_DIR [PORT]     (make serve)
+// Each file goes as its precompressed .br or .gz copy when the browser takes
+// that encoding, with an ETag and Last-Modified to revalidate against; files
+// whose names carry their content's hash (index.<hash>.wasm) may be kept for
+// good, the others are revalidated on each visit.
+//
+//   node tests/web/serve.mjs BUILD_DIR [PORT] [HOST]     (make serve)
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
+import { networkInterfaces } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
@@ -16,7 +24,77 @@ const types = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
+const hashed = /\.[0-9a-f]{10}\.[a-z]+$/;
+
+// The encodings the request takes, by the Accept-Encoding header (q=0 refuses one).
+export function acceptedEncodings(header) {
+  const taken = new Set();
+  for (const part of (header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) taken.add(name);
+  }
+  return taken;
+}
+
+// A file as sent: its bytes in one encoding, and the validators of those bytes.
+const sent = new Map();  // path -> { mtimeMs, size, body, etag }
+async function sendable(file, info) {
+  const had = sent.get(file);
+  if (had && had.mtimeMs === info.mtimeMs && had.size === info.size) return had;
+  const body = await readFile(file);
+  const entry = { mtimeMs: info.mtimeMs, size: info.size, body,
+                  etag: `"${createHash('sha1').update(body).digest('hex').slice(0, 20)}"` };
+  sent.set(file, entry);
+  return entry;
+}
+
+async function variant(file, encodings) {
+  for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!encodings.has(enc)) continue;
+    try {
+      const info = await stat(file + ext);
+      if (info.isFile()) return { file: file + ext, info, encoding: enc };
+    } catch {}
+  }
+  const info = await stat(file);
+  if (!info.isFile()) throw new Error('not a file');
+  return { file, info, encoding: null };
+}
+
+// Whether the browser's copy is still good: If-None-Match first, then If-Modified-Since.
+function fresh(req, etag, modified) {
+  const match = req.headers['if-none-match'];
+  if (match !== undefined)
+    return match.trim() === '*' || match.split(',').some((t) => t.trim().replace(/^W\//, '') === etag);
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  return !Number.isNaN(since) && Math.floor(modified / 1000) * 1000 <= since;
+}
+
+async function sendFile(req, res, file) {
+  const v = await variant(file, acceptedEncodings(req.headers['accept-encoding']));
+  const entry = await sendable(v.file, v.info);
+  // Each encoding is its own entity, with its own tag.
+  const etag = v.encoding ? entry.etag.replace(/"$/, `-${v.encoding}"`) : entry.etag;
+  const headers = {
+    'Content-Type': types[extname(file)] || 'application/octet-stream',
+    'Cache-Control': hashed.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+    ETag: etag,
+    'Last-Modified': new Date(v.info.mtimeMs).toUTCString(),
+    Vary: 'Accept-Encoding',
+  };
+  if (v.encoding) headers['Content-Encoding'] = v.encoding;
+  if (fresh(req, etag, v.info.mtimeMs)) {
+    res.writeHead(304, headers);
+    return res.end();
+  }
+  headers['Content-Length'] = entry.body.length;
+  res.writeHead(200, headers);
+  res.end(req.method === 'HEAD' ? undefined : entry.body);
+}
 
 // A tile picture: a rounded card in the game's colours with a stripe per game.
 function tile(hue) {
@@ -95,10 +173,20 @@ function check(path, res) {
   }
 }
 
-export function serve(dir, port = 0) {
+export function serve(dir, port = 0, host = '127.0.0.1') {
   const root = resolve(dir);
   const server = createServer(async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    } catch {
+      res.writeHead(400, { 'Content-Type': 'text/plain' });
+      return res.end('bad address');
+    }
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { Allow: 'GET, HEAD' });
+      return res.end();
+    }
     if (path.startsWith('/check/')) return check(path, res);
     const sample = crosspromo.get(path);
     if (sample) {
@@ -111,12 +199,7 @@ export function serve(dir, port = 0) {
       return res.end();
     }
     try {
-      const info = await stat(file);
-      if (!info.isFile()) throw new Error('not a file');
-      const body = await readFile(file);
-      // The page revalidates; the game's data is kept by the page itself.
-      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-      res.end(body);
+      await sendFile(req, res, file);
     } catch {
       res.writeHead(404, { 'Content-Type': 'text/plain' });
       res.end('not found');
@@ -124,22 +207,36 @@ export function serve(dir, port = 0) {
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);
-    server.listen(port, '127.0.0.1', () => ok(server));
+    server.listen(port, host, () => ok(server));
   });
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const dir = process.argv[2] || 'build/web';
-  const port = Number(process.argv[3] || 8642);
+  const portText = process.argv[3] || '8642';
+  const host = process.argv[4] || '127.0.0.1';
+  const port = Number(portText);
+  if (!/^\d+$/.test(portText) || port > 65535) {
+    console.error(`serve: PORT must be a number 0..65535, not "${portText}"`);
+    process.exit(2);
+  }
   try {
     await stat(join(dir, 'index.html'));
   } catch {
     console.error(`serve: ${dir}/index.html is missing: run make web`);
     process.exit(2);
   }
-  const server = await serve(dir, port).catch((e) => {
-    console.error(`serve: cannot listen on 127.0.0.1:${port}: ${e.message}`);
+  const server = await serve(dir, port, host).catch((e) => {
+    console.error(`serve: cannot listen on ${host}:${port}: ${e.message}`);
     process.exit(2);
   });
-  console.log(`Tiny Chefs is at http://127.0.0.1:${server.address().port}/ (Ctrl-C stops)`);
+  const at = server.address().port;
+  if (host === '0.0.0.0' || host === '::') {
+    const mine = Object.values(networkInterfaces()).flat().filter((a) => a && !a.internal && a.family === 'IPv4');
+    console.log(`Tiny Chefs is served on every network of this machine, port ${at} (Ctrl-C stops):`);
+    for (const a of mine) console.log(`  http://${a.address}:${at}/`);
+    console.log('  (offline play and installing need https or localhost: see the README)');
+  } else {
+    console.log(`Tiny Chefs is at http://${host.includes(':') ? `[${host}]` : host}:${at}/ (Ctrl-C stops)`);
+  }
 }
