@@ -88,9 +88,9 @@ void hierarchyKeys(Engine& e, SceneObject& o, int& seq, std::map<const SceneObje
   for (SceneObject* ch : o.children()) hierarchyKeys(e, *ch, seq, out);
 }
 
-}  // namespace
-
-std::vector<std::string> checkLayout(Engine& engine, const std::vector<BannerArea>& banners) {
+// What a child can reach on the screen as it stands: the interactive and key
+// objects, less those off the screen or covered.
+std::vector<Item> reachableItems(Engine& engine) {
   std::vector<Drawable> drawables = collectDrawables(engine);
   std::map<const SceneObject*, SortKey> top;  // highest showing image per object
   for (auto& d : drawables) {
@@ -133,7 +133,20 @@ std::vector<std::string> checkLayout(Engine& engine, const std::vector<BannerAre
   };
   items.erase(std::remove_if(items.begin(), items.end(), [&](const Item& i) { return !reachable(i); }), items.end());
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  return items;
+}
 
+}  // namespace
+
+std::vector<PressableArea> pressableAreas(Engine& engine) {
+  std::vector<PressableArea> out;
+  for (const Item& i : reachableItems(engine))
+    if (interactive(*i.object)) out.push_back({i.object->name, i.rect});
+  return out;
+}
+
+std::vector<std::string> checkLayout(Engine& engine, const std::vector<BannerArea>& banners) {
+  std::vector<Item> items = reachableItems(engine);
   std::vector<std::string> problems;
   for (size_t i = 0; i < items.size(); ++i)
     for (size_t j = i + 1; j < items.size(); ++j)

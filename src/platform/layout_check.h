@@ -52,6 +52,14 @@ class LayoutKey : public Component {
 // Canvas units of the sprite margin that may touch without counting as overlap.
 inline constexpr float kLayoutInset = 10;
 
+// Something a child can press now (an interactive object of the check above,
+// on the screen and not covered), by the rectangle of its picture.
+struct PressableArea {
+  std::string name;
+  CanvasRect rect;
+};
+std::vector<PressableArea> pressableAreas(Engine& engine);
+
 // One line per problem ("\"next\" (Canvas/next) overlaps decor \"plates\""),
 // empty when the screen is laid out well.
 std::vector<std::string> checkLayout(Engine& engine, const std::vector<BannerArea>& banners);

@@ -6,15 +6,26 @@
 // dish selection's screenshot held against the desktop build's of the same
 // scene. Then the page's web requests are put through their limits, and a
 // second visit checks what the browser kept: the settings and the consent
-// answer (IndexedDB) and the game's data (not fetched again), and that the
-// mouse works as the same single pointer.
+// answer (IndexedDB) and the page, its code and data (not asked of the server
+// again), and that the mouse works as the same single pointer. The page is
+// then checked as a browser checks an app before it offers to install it, and
+// a new build served: its service worker takes over and the old cache goes.
+//
+// Then as a phone held upright (390 x 844) and on its side (844 x 390), touch
+// only, at 3 device pixels per CSS pixel, and as a tablet (1024 x 768): at the
+// consent form, the app-open ad, the main menu and the dish selection the
+// scene fills at least 90 % of the screen's shorter side, and everything a
+// child can press is at least 44 CSS px across; the game is played by touch to
+// the dish selection. Upright, the page is then reloaded with the network off
+// and must reach the main menu from what it kept.
 //
 // Any error in the browser's console, an uncaught exception or a failed
 // request of the page fails the test; only the deliberate failures of the web
 // request checks (addresses under /check/) are expected errors.
 //
 // Usage: node tests/web/test.mjs BUILD_WEB OUT_DIR   (OUT_DIR holds desktop-selection.png)
-import { readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PNG } from 'pngjs';
 import { launchChromium } from './browser.mjs';
@@ -33,6 +44,10 @@ if (!webDir || !outDir) {
 const kPixelStep = 48;
 const kMaxDifferingShare = 0.02;
 const kMeanStep = 3;
+// A phone's screen: the scene at least this share of its shorter side, every
+// control at least this many CSS px across (a child's fingertip).
+const kMinFill = 0.9;
+const kMinControlPx = 44;
 
 let passed = 0;
 let failed = 0;
@@ -43,8 +58,29 @@ function check(ok, what, detail = '') {
   return ok;
 }
 
-const server = await serve(webDir, 0);
-const origin = `http://127.0.0.1:${server.address().port}`;
+// What the server was asked for, to tell what a visit fetched over the network.
+const asked = [];
+let server = await serve(webDir, 0);
+const port = server.address().port;
+const origin = `http://127.0.0.1:${port}`;
+function logRequests(s) {
+  s.on('request', (req) => asked.push(req.url));
+  return s;
+}
+logRequests(server);
+// The network off for good: the server gone, open connections cut.
+function stopServer() {
+  return new Promise((ok) => {
+    server.close(ok);
+    server.closeAllConnections();
+  });
+}
+async function restartServer(dir) {
+  await stopServer();
+  server = logRequests(await serve(dir, port));
+}
+const pageFiles = JSON.parse(readFileSync(join(webDir, 'page.json'), 'utf8'));
+const hashedFiles = Object.keys(pageFiles.files).filter((n) => /\.[0-9a-f]{10}\./.test(n));
 // A phone's rule: no sound until the page is touched.
 const browser = await launchChromium({}, ['--autoplay-policy=user-gesture-required', '--window-size=1920,1080']).catch((e) => {
   console.error(`test-web: ${e.message}`);
@@ -53,9 +89,11 @@ const browser = await launchChromium({}, ['--autoplay-policy=user-gesture-requir
 
 let phase = 'game';
 const problems = [];
-const dataFetches = [];
 function watch(page) {
-  const expected = (text) => phase === 'checks' && text.includes('/check/');
+  // The deliberate failures of the web request checks, and offline, the
+  // cross-promotion the game asks of the network (it shows no tiles then).
+  const expected = (text) => (phase === 'checks' && text.includes('/check/')) ||
+    (phase === 'offline' && text.includes('/crosspromo/'));
   page.on('console', (m) => {
     const where = m.location()?.url || '';
     if (m.type() === 'error' && !expected(m.text() + ' ' + where)) problems.push(`console error: ${m.text()} (${where})`);
@@ -64,13 +102,23 @@ function watch(page) {
   page.on('requestfailed', (r) => {
     if (!expected(r.url())) problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`);
   });
-  page.on('request', (r) => {
-    if (r.url().endsWith('/index.data')) dataFetches.push(r.url());
-  });
 }
 
 // The page's probe (src/platform/web/page_probe.cpp), installed before the page's own scripts.
 function probe() {
+  // The page asks for the whole screen (and landscape) at the first touch: the
+  // asking is recorded, and headless Chromium's own fullscreen, which moves the
+  // viewport under the test's touches, is not entered.
+  window.tcAsked = [];
+  Element.prototype.requestFullscreen = function () {
+    tcAsked.push('fullscreen');
+    return Promise.resolve();
+  };
+  if (screen.orientation)
+    screen.orientation.lock = function (o) {
+      tcAsked.push('orientation ' + o);
+      return Promise.resolve();
+    };
   const p = {
     ready: () => typeof Module !== 'undefined' && typeof Module._tc_page_scene === 'function' && !!Module.calledRun,
     str(s) {
@@ -88,9 +136,26 @@ function probe() {
       Module._free(n);
       Module._free(xy);
       if (!found) return null;
-      const r = Module.canvas.getBoundingClientRect(), k = r.width / Module.canvas.width;
-      return { x: r.left + px[0] * k, y: r.top + px[1] * k };
+      return p.toScreen(px[0], px[1]);
     },
+    // Canvas pixels to the screen's CSS px (through the page's quarter turn when upright).
+    cssPerPixel() {
+      const r = Module.canvas.getBoundingClientRect();
+      return r.width / Module.canvas.width;
+    },
+    toScreen(x, y) {
+      const r = Module.canvas.getBoundingClientRect(), k = r.width / Module.canvas.width;
+      return turnCanvas.toScreen(r.left + x * k, r.top + y * k);
+    },
+    turned: () => document.documentElement.classList.contains('turned'),
+    // What a child can press now, each with its size in CSS px.
+    controls() {
+      if (!p.ready()) return [];
+      const k = p.cssPerPixel();
+      return JSON.parse(UTF8ToString(Module._tc_page_controls())).map((c) => ({
+        name: c.name, w: (c.x1 - c.x0) * k, h: (c.y1 - c.y0) * k }));
+    },
+    clearColour: () => Module._tc_page_clear_colour(),
     pref(key) {
       const k = p.str(key);
       const v = Module._tc_page_pref_int(k, -1);
@@ -120,6 +185,7 @@ async function until(page, what, fn, arg, timeoutMs) {
     await new Promise((r) => setTimeout(r, 50));
   }
 }
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 const sceneIs = (page, name, ms) => until(page, `scene "${name}"`, (n) => tcProbe.scene() === n, name, ms);
 const placeOf = (page, name, ms) => until(page, `"${name}" on screen`, (n) => tcProbe.where(n), name, ms);
 
@@ -161,6 +227,43 @@ function compare(desktopFile, pageFile, diffFile) {
   };
 }
 
+// How far the scene reaches along its own height (backdrop past the 16:9 area
+// included), as a share of the screen's shorter side: from a screenshot, the
+// lines across the scene's up axis that show anything but the bare clear colour.
+async function sceneFill(page) {
+  const [colour, turned, dpr, shortSide] = await page.evaluate(() =>
+    [tcProbe.clearColour(), tcProbe.turned(), devicePixelRatio, Math.min(innerWidth, innerHeight)]);
+  const png = PNG.sync.read(Buffer.from(await page.screenshot()));
+  const bare = [colour >> 16, (colour >> 8) & 255, colour & 255];
+  // Upright the scene's up axis runs along the screen's x (its top at the right).
+  const lines = turned ? png.width : png.height, along = turned ? png.height : png.width;
+  let shown = 0;
+  for (let l = 0; l < lines; l++) {
+    let any = false;
+    for (let a = 0; a < along && !any; a += 3) {
+      const i = ((turned ? a * png.width + l : l * png.width + a)) * 4;
+      any = Math.abs(png.data[i] - bare[0]) + Math.abs(png.data[i + 1] - bare[1]) + Math.abs(png.data[i + 2] - bare[2]) > 12;
+    }
+    if (any) shown++;
+  }
+  return shown / dpr / shortSide;
+}
+
+// A phone's checks of the screen as it stands: the scene's fill and the controls' size.
+async function screenChecks(page, what, label) {
+  const fill = await sceneFill(page);
+  check(fill >= kMinFill, `${label}: the scene fills the screen's shorter side at ${what}`,
+    `${(fill * 100).toFixed(0)} % (at least ${kMinFill * 100} %)`);
+  // Banners are ads, not controls of the game (nothing of the game lies near one).
+  const controls = (await page.evaluate(() => tcProbe.controls())).filter((c) => !c.name.startsWith('ad:banner:'));
+  const small = controls.filter((c) => Math.min(c.w, c.h) < kMinControlPx);
+  const least = controls.reduce((m, c) => Math.min(m, c.w, c.h), Infinity);
+  check(controls.length > 0 && small.length === 0, `${label}: every control at ${what} is at least ${kMinControlPx} CSS px`,
+    controls.length === 0 ? 'nothing to press was found'
+      : small.length ? small.map((c) => `"${c.name}" ${c.w.toFixed(0)} x ${c.h.toFixed(0)}`).join(', ')
+        : `${controls.length} controls, the smallest side ${least.toFixed(0)} px`);
+}
+
 const requestChecks = [
   // [what, address, picture, cap, timeout ms, redirects, expected]
   ['a text', '/check/text', false, 1024, 5000, 5, { networkError: false, code: 200, text: 'hello from the loopback' }],
@@ -180,6 +283,15 @@ const requestChecks = [
     { networkError: true, picture: false, error: 'picture of 100000 x 100000 is over the limit of 2048' }],
   ['a body that is no picture', '/check/not-a-picture.png', true, 1 << 20, 5000, 5,
     { networkError: true, picture: false, error: 'not a picture (neither PNG nor JPEG)' }],
+];
+
+// Phones and a tablet: touch only, a phone at 3 device pixels per CSS pixel.
+const phone = { deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const devices = [
+  { name: 'phone upright 390x844', viewport: { width: 390, height: 844, ...phone }, shots: 'phone-upright', offline: true },
+  { name: 'phone on its side 844x390', viewport: { width: 844, height: 390, ...phone, isLandscape: true }, shots: 'phone-side' },
+  { name: 'tablet 1024x768', viewport: { width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+    isLandscape: true } },
 ];
 
 const figures = {};
@@ -242,19 +354,21 @@ try {
   phase = 'game';
 
   // ---- second visit: what the browser kept ----
-  await new Promise((r) => setTimeout(r, 500));  // the last copy to IndexedDB
-  dataFetches.length = 0;
+  await until(page, 'the service worker in charge', () => navigator.serviceWorker.controller !== null, null, 15000);
+  await pause(500);  // the last copy to IndexedDB
+  asked.length = 0;
   await page.reload({ waitUntil: 'load' });
   await until(page, 'the first frame', () => tcProbe.firstFrame(), null, 60000);
   figures.firstFrameCachedMs = await page.evaluate(() => tcProbe.firstFrame());
   check(await page.evaluate(() => tcProbe.pref('IsFirst')) === 1, 'the settings are kept across visits (read at the splash)');
-  check(dataFetches.length === 0, 'the game data is not fetched again', dataFetches.join(', '));
+  const again = asked.filter((u) => u === '/' || u === '/index.html' || hashedFiles.some((n) => u.endsWith('/' + n)));
+  check(again.length === 0, 'the page, its code and its data are not asked of the server again', again.join(', '));
   let formShown = false;
   const t1 = Date.now();
   while (Date.now() - t1 < 9000) {
     if (await page.evaluate(() => tcProbe.where('ad:consent:yes') || tcProbe.where('ask_padlock'))) formShown = true;
     if (await page.evaluate(() => tcProbe.scene() === 'MainMenu')) break;
-    await new Promise((r) => setTimeout(r, 50));
+    await pause(50);
   }
   check(!formShown, 'the consent answer is kept across visits (no form on the second)');
   await sceneIs(page, 'MainMenu', 10000);
@@ -265,6 +379,138 @@ try {
     .then(() => check(true, 'a mouse click closes the app-open ad'))
     .catch((e) => check(false, 'a mouse click closes the app-open ad', e.message));
   check(problems.length === 0, 'no error in the console on the second visit', problems.join('; '));
+  problems.length = 0;
+
+  // ---- installable, as the browser judges it ----
+  const cdp = await page.createCDPSession();
+  const { errors: manifestErrors, data: manifestText } = await cdp.send('Page.getAppManifest');
+  check(manifestErrors.length === 0, 'the browser reads the web app manifest without errors',
+    manifestErrors.map((e) => e.message).join('; '));
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, 'the browser finds nothing that stops installing the page',
+    installabilityErrors.map((e) => e.errorId + (e.errorArguments.length ? ` (${e.errorArguments.map((a) => a.value).join(', ')})` : '')).join('; '));
+  const manifest = JSON.parse(manifestText || '{}');
+  const wants = [
+    ['name', manifest.name === 'Tiny Chefs'],
+    ['display fullscreen or standalone', ['fullscreen', 'standalone'].includes(manifest.display)],
+    ['orientation landscape', manifest.orientation === 'landscape'],
+    ['theme and background colours', /^#[0-9a-f]{6}$/i.test(manifest.theme_color) && /^#[0-9a-f]{6}$/i.test(manifest.background_color)],
+  ];
+  check(wants.every(([, ok]) => ok), 'the manifest names the app, full screen, landscape and its colours',
+    wants.filter(([, ok]) => !ok).map(([w]) => w).join(', '));
+  const iconSizes = [];
+  for (const icon of manifest.icons || []) {
+    const got = await page.evaluate(async (src) => {
+      const res = await fetch(src);
+      const img = new Image();
+      img.src = URL.createObjectURL(await res.blob());
+      await img.decode();
+      return [res.headers.get('Content-Type'), img.naturalWidth, img.naturalHeight];
+    }, icon.src);
+    iconSizes.push(`${got[1]}x${got[2]}` === icon.sizes && got[0] === 'image/png' ? icon.sizes : `${icon.src}: ${got.join(' ')}`);
+  }
+  check(iconSizes.includes('192x192') && iconSizes.includes('512x512') && iconSizes.every((v) => /^\d+x\d+$/.test(v)),
+    'the icons are PNGs of the sizes the manifest gives, 192 and 512', iconSizes.join(', '));
+  await cdp.detach();
+
+  // ---- a new build served: its worker takes over, the old cache goes ----
+  const newer = mkdtempSync(join(tmpdir(), 'tc-web-newer-'));
+  try {
+    cpSync(webDir, newer, { recursive: true, filter: (f) => !/CMakeFiles|page-data|linked|\.a$/.test(f) });
+    const oldCache = `tiny-chefs-${pageFiles.version}`, newCache = `tiny-chefs-${pageFiles.version}n`;
+    for (const [file, from, to] of [['sw.js', `'${pageFiles.version}'`, `'${pageFiles.version}n'`],
+                                    ['index.html', '<title>', '<meta name="build" content="newer"><title>']]) {
+      const text = readFileSync(join(newer, file), 'utf8');
+      writeFileSync(join(newer, file), text.replace(from, to));
+      rmSync(join(newer, file + '.br'), { force: true });
+      rmSync(join(newer, file + '.gz'), { force: true });
+    }
+    check(await page.evaluate(() => caches.keys()).then((k) => k.includes(oldCache)),
+      'the page is kept in a cache named with its build', oldCache);
+    await restartServer(newer);
+    await page.reload({ waitUntil: 'load' });
+    const keys = await until(page, 'the new build\'s cache alone', async (want) => {
+      const k = await caches.keys();
+      return k.length === 1 && k[0] === want && k;
+    }, newCache, 20000).catch(() => page.evaluate(() => caches.keys()));
+    check(keys.length === 1 && keys[0] === newCache, 'a new build\'s worker keeps it in a new cache and deletes the old',
+      keys.join(', '));
+    await page.reload({ waitUntil: 'load' });
+    check(await page.evaluate(() => document.querySelector('meta[name="build"]')?.content === 'newer'),
+      'the visit after that plays the new build');
+    await until(page, 'the first frame', () => tcProbe.firstFrame(), null, 60000);
+  } catch (e) {
+    check(false, 'a new build is taken', e.message);
+  } finally {
+    await restartServer(webDir);
+    rmSync(newer, { recursive: true, force: true });
+  }
+  check(problems.length === 0, 'no error in the console while a new build is taken', problems.join('; '));
+  problems.length = 0;
+  await page.close();
+
+  // ---- as a phone and a tablet, touch only ----
+  for (const device of devices) {
+    const label = device.name;
+    const context = await browser.createBrowserContext();
+    const phone = await context.newPage();
+    try {
+      await phone.setViewport(device.viewport);
+      await phone.evaluateOnNewDocument(probe);
+      watch(phone);
+      await phone.goto(`${origin}/`, { waitUntil: 'load' });
+      await until(phone, 'the first frame', () => tcProbe.firstFrame(), null, 60000);
+      await placeOf(phone, 'ad:consent:yes', 15000);
+      await screenChecks(phone, 'the consent form', label);
+      await touch(phone, 'ad:consent:yes');
+      const asked = await until(phone, 'the whole screen asked for', () => tcAsked.length === 2 && tcAsked.join(', '), null, 2000)
+        .catch(() => phone.evaluate(() => tcAsked.join(', ')));
+      check(asked === 'fullscreen, orientation landscape', `${label}: the first touch asks for the whole screen, held landscape`,
+        asked || 'nothing asked');
+      await sceneIs(phone, 'MainMenu', 15000);
+      await placeOf(phone, 'ad:close', 15000);
+      await screenChecks(phone, 'the app-open ad', label);
+      await touch(phone, 'ad:close');
+      await until(phone, 'the app-open ad gone', () => !tcProbe.where('ad:close'), null, 3000);
+      await pause(1500);  // the menu's buttons in place
+      await screenChecks(phone, 'the main menu', label);
+      if (device.shots) await phone.screenshot({ path: join(outDir, `${device.shots}-menu.png`) });
+      await touch(phone, 'play');
+      await sceneIs(phone, 'Selection', 15000);
+      await pause(2000);
+      await screenChecks(phone, 'the dish selection', label);
+      check(true, `${label}: played by touch to the dish selection`);
+      if (device.shots) await phone.screenshot({ path: join(outDir, `${device.shots}-selection.png`) });
+      check(problems.length === 0, `${label}: no error in the console`, problems.join('; '));
+      problems.length = 0;
+
+      if (device.offline) {
+        await until(phone, 'the service worker in charge', () => navigator.serviceWorker.controller !== null, null, 15000);
+        await pause(500);  // the last copy to IndexedDB
+        await phone.setOfflineMode(true);
+        await stopServer();
+        phase = 'offline';
+        try {
+          await phone.reload({ waitUntil: 'load' });
+          await sceneIs(phone, 'MainMenu', 30000);
+          check(true, `${label}: with the network off a reload reaches the main menu`);
+          if (device.shots) await phone.screenshot({ path: join(outDir, `${device.shots}-offline-menu.png`) });
+          check(problems.length === 0, `${label}: no error in the console offline`, problems.join('; '));
+          problems.length = 0;
+        } finally {
+          phase = 'game';
+          await phone.setOfflineMode(false);
+          server = logRequests(await serve(webDir, port));
+        }
+      }
+    } catch (e) {
+      check(false, `${label}: the page plays through`, e.message);
+      if (problems.length) console.log('console: ' + problems.join('\n  '));
+      problems.length = 0;
+    } finally {
+      await context.close();
+    }
+  }
 } catch (e) {
   check(false, 'the page plays through', e.message);
   if (problems.length) console.log('console: ' + problems.join('\n  '));
@@ -274,6 +520,6 @@ try {
 }
 if (figures.firstFrameMs !== undefined)
   console.log(`first frame: ${figures.firstFrameMs.toFixed(0)} ms after navigation (first visit), ` +
-    `${figures.firstFrameCachedMs?.toFixed(0) ?? '?'} ms (second visit, data from IndexedDB)`);
+    `${figures.firstFrameCachedMs?.toFixed(0) ?? '?'} ms (second visit, from what the service worker kept)`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : exitCode);

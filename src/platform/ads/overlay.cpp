@@ -140,9 +140,9 @@ std::vector<AdOverlayBox> adOverlay() {
       card.button = "ad";
       out.push_back(card);
       if (p->closable) {
-        out.push_back(button(680, 360, 120, 120, "#c62f25", "X", "close"));
+        out.push_back(button(665, 345, 150, 150, "#c62f25", "X", "close"));
       } else {
-        AdOverlayBox wait = box(680, 360, 120, 120);
+        AdOverlayBox wait = box(665, 345, 150, 150);
         wait.fill = hex("#fdebcf");
         wait.outline = kOutline;
         wait.outlineWidth = 5;
@@ -169,7 +169,7 @@ std::vector<AdOverlayBox> adOverlay() {
     out.push_back(text);
     out.push_back(button(-280, -190, 520, 130, "#2e7d1f", "Consent", "consent:yes"));
     out.push_back(button(280, -190, 520, 130, "#1f6fb2", "Do not consent", "consent:no"));
-    out.push_back(button(560, 380, 110, 110, "#c62f25", "X", "consent:dismiss"));
+    out.push_back(button(575, 395, 150, 150, "#c62f25", "X", "consent:dismiss"));
   }
   return out;
 }

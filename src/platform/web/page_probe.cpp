@@ -8,6 +8,10 @@
 //   Module._tc_page_pref_int(keyPtr, fallback)
 //   JSON.parse(UTF8ToString(Module._tc_page_gate_keys()))   (the names to press, in
 //     order, for the parental gate's right answer; [] while it asks nothing)
+//   JSON.parse(UTF8ToString(Module._tc_page_controls()))
+//     what a child can press now: [{name, x0, y0, x1, y1}] in pixels from the
+//     canvas's top left (ad buttons named "ad:ID")
+//   Module._tc_page_clear_colour()   0xRRGGBB: what shows where the scene draws nothing
 #include <emscripten.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include "platform/ads/overlay.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/layout_check.h"
 #include "platform/parent_gate.h"
 #include "platform/prefs.h"
 #include "platform/scene_object.h"
@@ -51,6 +56,17 @@ bool adButtonAt(const std::string& id, float* xy) {
   return false;
 }
 
+// Canvas units (centre origin, y up) to the canvas's pixels (top left origin).
+nlohmann::json pixelBox(const std::string& name, float x0, float y0, float x1, float y1) {
+  float w = static_cast<float>(tc::screen().width), h = static_cast<float>(tc::screen().height);
+  float s = std::min(w / tc::kReferenceWidth, h / tc::kReferenceHeight);
+  return {{"name", name},
+          {"x0", w * 0.5f + x0 * s},
+          {"y0", h * 0.5f - y1 * s},
+          {"x1", w * 0.5f + x1 * s},
+          {"y1", h * 0.5f - y0 * s}};
+}
+
 std::map<int, tc::WebRequest> gRequests;
 int gNextRequest = 1;
 
@@ -81,6 +97,26 @@ EMSCRIPTEN_KEEPALIVE const char* tc_page_gate_keys() {
 
 EMSCRIPTEN_KEEPALIVE int tc_page_pref_int(const char* key, int fallback) {
   return tc::engine().prefs().getInt(key, fallback);
+}
+
+// While the ad services cover the game, only their buttons can be pressed.
+EMSCRIPTEN_KEEPALIVE const char* tc_page_controls() {
+  static std::string out;
+  nlohmann::json list = nlohmann::json::array();
+  for (const tc::AdOverlayBox& b : tc::adOverlay())
+    if (!b.button.empty()) list.push_back(pixelBox("ad:" + b.button, b.x0, b.y0, b.x1, b.y1));
+  if (!tc::adOverlayCoversGame())
+    for (const tc::PressableArea& a : tc::pressableAreas(tc::engine()))
+      list.push_back(pixelBox(a.name, a.rect.x0, a.rect.y0, a.rect.x1, a.rect.y1));
+  out = list.dump();
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int tc_page_clear_colour() {
+  tc::Camera* cam = tc::engine().mainCamera();
+  tc::Color c = cam ? cam->backgroundColor : tc::Color{0, 0, 0, 1};
+  auto byte = [](float v) { return std::clamp(static_cast<int>(v * 255.0f + 0.5f), 0, 255); };
+  return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
 // Sends a request with these limits (the game's own apply again afterwards).

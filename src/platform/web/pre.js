@@ -2,8 +2,8 @@
 //
 // - The player's data dir is /data, kept in the browser's IndexedDB: read
 //   back before main runs, copied there after each write (tcKeepData).
-// - The game's data is packed at /assets (the .data file, cached in IndexedDB
-//   after the first visit).
+// - The game's data is packed at /assets (the .data file, kept with the page
+//   by its service worker after the first visit, see service_worker.js).
 // - Web requests go through fetch (tcFetch), with the limits the game passes.
 
 Module['arguments'] = ['--data-dir', '/data', '--assets', '/assets'];
