@@ -134,6 +134,35 @@ TEST_F(LayoutTest, ABannersAreaTakesButtonsAndKeysButNotDecor) {
   EXPECT_NE(problems[1].find("\"trail point\""), std::string::npos) << problems[1];
 }
 
+// What a child can press, as the web test measures it: buttons and pieces on
+// the screen by their picture's rectangle, not key objects, pictures, hidden,
+// off-screen or covered ones.
+TEST_F(LayoutTest, PressableAreasAreWhatAChildCanReach) {
+  check(R"({ "name": "play", "pos": [0, -300], "size": [300, 160], )" + kButton + R"( },
+      { "name": "bowl", "pos": [400, 0], "size": [400, 300], "Image": {}, "BoxTrigger": {} },
+      { "name": "oven", "pos": [-500, 0], "size": [400, 400], "Image": {}, "LayoutKey": {} },
+      { "name": "cloud", "size": [300, 300], "Image": {} },
+      { "name": "hidden", "active": false, "size": [200, 200], )" +
+        kButton + R"( },
+      { "name": "waiting", "pos": [1400, 0], "size": [200, 200], )" +
+        kButton + R"( },
+      { "name": "under", "pos": [-800, 400], "size": [100, 100], )" +
+        kButton + R"( },
+      { "name": "panel", "pos": [-800, 400], "size": [300, 200], "Image": {} })");
+  std::vector<tc::PressableArea> areas = tc::pressableAreas(eng());
+  std::vector<std::string> names;
+  for (auto& a : areas) names.push_back(a.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bowl", "play"}));
+  for (auto& a : areas)
+    if (a.name == "play") {
+      EXPECT_FLOAT_EQ(a.rect.x0, -150);
+      EXPECT_FLOAT_EQ(a.rect.y0, -380);
+      EXPECT_FLOAT_EQ(a.rect.x1, 150);
+      EXPECT_FLOAT_EQ(a.rect.y1, -220);
+    }
+}
+
 // Every scene of the game, as it stands once its first slides are done.
 TEST(LayoutOfTheGame, EveryScenePassesAsItStarts) {
   tc::registerAllTypes();
