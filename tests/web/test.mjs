@@ -25,6 +25,7 @@
 //
 // Usage: node tests/web/test.mjs BUILD_WEB OUT_DIR   (OUT_DIR holds desktop-selection.png)
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PNG } from 'pngjs';
@@ -264,6 +265,49 @@ async function screenChecks(page, what, label) {
         : `${controls.length} controls, the smallest side ${least.toFixed(0)} px`);
 }
 
+// One request to the server: its status, headers and body length.
+function ask(path, headers = {}) {
+  return new Promise((ok, fail) => {
+    request(origin + path, { headers }, (res) => {
+      let n = 0;
+      res.on('data', (c) => (n += c.length));
+      res.on('end', () => ok({ status: res.statusCode, headers: res.headers, length: n }));
+    }).on('error', fail).end();
+  });
+}
+
+// What make serve sends: the compressed copy the browser takes, validators, and
+// how long a browser may keep each file.
+async function serverChecks() {
+  const wasm = Object.keys(pageFiles.files).find((n) => n.endsWith('.wasm'));
+  const sizes = pageFiles.files[wasm];
+  const cases = [
+    ['the code to a browser that takes brotli', `/${wasm}`, { 'Accept-Encoding': 'gzip, deflate, br' }, 200, 'br', sizes.br],
+    ['the code to one that takes gzip only', `/${wasm}`, { 'Accept-Encoding': 'gzip' }, 200, 'gzip', sizes.gz],
+    ['the code to one that refuses brotli', `/${wasm}`, { 'Accept-Encoding': 'br;q=0, gzip' }, 200, 'gzip', sizes.gz],
+    ['the code to one that takes neither', `/${wasm}`, {}, 200, undefined, sizes.raw],
+  ];
+  for (const [what, path, headers, status, encoding, length] of cases) {
+    const r = await ask(path, headers);
+    const wrong = [];
+    if (r.status !== status) wrong.push(`status ${r.status}`);
+    if (r.headers['content-encoding'] !== encoding) wrong.push(`Content-Encoding ${r.headers['content-encoding']}`);
+    if (r.length !== length) wrong.push(`${r.length} bytes, not ${length}`);
+    if (!/immutable/.test(r.headers['cache-control'] || '')) wrong.push(`Cache-Control ${r.headers['cache-control']}`);
+    if (!r.headers.etag || !r.headers['last-modified']) wrong.push('no ETag or Last-Modified');
+    check(wrong.length === 0, `the server sends ${what}`, wrong.join('; '));
+  }
+  const page = await ask('/', { 'Accept-Encoding': 'gzip' });
+  check(page.headers['cache-control'] === 'no-cache' && page.headers['content-encoding'] === 'gzip',
+    'the page itself is sent compressed and revalidated on each visit', JSON.stringify(page.headers['cache-control']));
+  const again = await ask('/', { 'Accept-Encoding': 'gzip', 'If-None-Match': page.headers.etag });
+  const since = await ask('/', { 'Accept-Encoding': 'gzip', 'If-Modified-Since': page.headers['last-modified'] });
+  const other = await ask('/', { 'Accept-Encoding': 'gzip', 'If-None-Match': '"something else"' });
+  check(again.status === 304 && again.length === 0 && since.status === 304 && other.status === 200,
+    'a copy still good is answered 304 (by ETag and by date), another one gets the page',
+    `${again.status}, ${since.status}, ${other.status}`);
+}
+
 const requestChecks = [
   // [what, address, picture, cap, timeout ms, redirects, expected]
   ['a text', '/check/text', false, 1024, 5000, 5, { networkError: false, code: 200, text: 'hello from the loopback' }],
@@ -301,6 +345,8 @@ try {
   await page.setViewport({ width: 1920, height: 1080, deviceScaleFactor: 1, hasTouch: true });
   await page.evaluateOnNewDocument(probe);
   watch(page);
+
+  await serverChecks();
 
   // ---- first visit ----
   const t0 = Date.now();

@@ -3,11 +3,11 @@
 //
 // The build writes the version and the file list in (make web). A new build
 // has a new version, so the browser installs its worker beside the old one;
-// it keeps the new files in a cache of its own name, takes over at once
-// (nothing the old page still needs is fetched later: the game has all of it
-// in memory) and deletes the older caches. The page itself is served from the
-// cache too, so a visit after a new build still starts the old one while the
-// new one is kept; the visit after that plays the new build.
+// it keeps the new files in a cache of its own name and waits until the page
+// that runs says it has all it needs ("take-over", once the game runs: see
+// shell.html), then takes over and deletes the older caches. The page itself
+// is served from the cache too, so a visit after a new build still starts the
+// old one while the new one is kept; the visit after that plays the new build.
 //
 // Cross-promotion resources are fetched from the network first; the copy kept
 // from the last answer is served when there is no network.
@@ -17,7 +17,11 @@ const CACHE = 'tiny-chefs-' + VERSION;
 const PROMO = /\/crosspromo\//;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
