@@ -11,8 +11,9 @@
 // then checked as a browser checks an app before it offers to install it, and
 // a new build served: its service worker takes over and the old cache goes.
 //
-// Then as a phone held upright (390 x 844) and on its side (844 x 390), touch
-// only, at 3 device pixels per CSS pixel, and as a tablet (1024 x 768): at the
+// Then as a phone held upright (390 x 844, and 375 x 812 in a browser that
+// makes no touches of a page's own, as Safari) and on its side (844 x 390),
+// touch only, at 3 device pixels per CSS pixel, and as a tablet (1024 x 768): at the
 // consent form, the app-open ad, the main menu and the dish selection the
 // scene fills at least 90 % of the screen's shorter side, and everything a
 // child can press is at least 44 CSS px across; the game is played by touch to
@@ -199,6 +200,21 @@ async function touch(page, name, ms = 10000) {
   return at;
 }
 
+// The first start's consent, a grown-up's: the screen that asks for one, its
+// padlock, the parental gate, then "Consent" on the form, all by touch
+// (check: run on each of those screens first, as a phone's checks).
+async function answerConsent(page, check) {
+  await placeOf(page, 'ask_padlock', 15000);
+  if (check) await check('the screen that asks for a grown-up');
+  await touch(page, 'ask_padlock');
+  const keys = await until(page, 'the parental gate', () => { const k = tcProbe.gateKeys(); return k.length && k; }, null, 5000);
+  if (check) await check('the parental gate');
+  for (const k of keys) await touch(page, k);
+  await placeOf(page, 'ad:consent:yes', 5000);
+  if (check) await check('the consent form');
+  await touch(page, 'ad:consent:yes');
+}
+
 function compare(desktopFile, pageFile, diffFile) {
   const a = PNG.sync.read(readFileSync(desktopFile));
   const b = PNG.sync.read(readFileSync(pageFile));
@@ -333,6 +349,9 @@ const requestChecks = [
 const phone = { deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const devices = [
   { name: 'phone upright 390x844', viewport: { width: 390, height: 844, ...phone }, shots: 'phone-upright', offline: true },
+  // Safari makes no touches of a page's own: held upright, the page passes the finger on as the mouse.
+  { name: 'phone upright 375x812, a browser without page-made touches', viewport: { width: 375, height: 812, ...phone },
+    noTouchCopies: true },
   { name: 'phone on its side 844x390', viewport: { width: 844, height: 390, ...phone, isLandscape: true }, shots: 'phone-side' },
   { name: 'tablet 1024x768', viewport: { width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
     isLandscape: true } },
@@ -354,11 +373,7 @@ try {
   await until(page, 'the first frame', () => tcProbe.firstFrame(), null, 60000);
   figures.firstFrameMs = await page.evaluate(() => tcProbe.firstFrame());
   check((await page.evaluate(() => tcProbe.sound())) === 'none', 'no sound before the first touch');
-  // Consent is a grown-up's: the screen that asks for one, its padlock, the gate, then the form.
-  await touch(page, 'ask_padlock', 15000);
-  const keys = await until(page, 'the parental gate', () => { const k = tcProbe.gateKeys(); return k.length && k; }, null, 5000);
-  for (const k of keys) await touch(page, k);
-  await touch(page, 'ad:consent:yes', 5000);
+  await answerConsent(page);
   const sound = await until(page, 'the sound running', () => tcProbe.sound() === 'running' && 'running', null, 3000)
     .catch(() => page.evaluate(() => tcProbe.sound()));
   check(sound === 'running', 'the sound runs from the first touch on', sound);
@@ -502,13 +517,15 @@ try {
     const phone = await context.newPage();
     try {
       await phone.setViewport(device.viewport);
+      if (device.noTouchCopies)
+        await phone.evaluateOnNewDocument(() => {
+          window.Touch = function () { throw new TypeError('Illegal constructor'); };
+        });
       await phone.evaluateOnNewDocument(probe);
       watch(phone);
       await phone.goto(`${origin}/`, { waitUntil: 'load' });
       await until(phone, 'the first frame', () => tcProbe.firstFrame(), null, 60000);
-      await placeOf(phone, 'ad:consent:yes', 15000);
-      await screenChecks(phone, 'the consent form', label);
-      await touch(phone, 'ad:consent:yes');
+      await answerConsent(phone, (what) => screenChecks(phone, what, label));
       const asked = await until(phone, 'the whole screen asked for', () => tcAsked.length === 2 && tcAsked.join(', '), null, 2000)
         .catch(() => phone.evaluate(() => tcAsked.join(', ')));
       check(asked === 'fullscreen, orientation landscape', `${label}: the first touch asks for the whole screen, held landscape`,
