@@ -266,7 +266,9 @@ async function sceneFill(page) {
   return shown / dpr / shortSide;
 }
 
-// A phone's checks of the screen as it stands: the scene's fill and the controls' size.
+// A phone's checks of the screen as it stands: the scene's fill and the
+// controls' size. The parental gate's keypad is a grown-up's, kept from a
+// child on purpose: its sizes are only shown.
 async function screenChecks(page, what, label) {
   const fill = await sceneFill(page);
   check(fill >= kMinFill, `${label}: the scene fills the screen's shorter side at ${what}`,
@@ -275,6 +277,10 @@ async function screenChecks(page, what, label) {
   const controls = (await page.evaluate(() => tcProbe.controls())).filter((c) => !c.name.startsWith('ad:banner:'));
   const small = controls.filter((c) => Math.min(c.w, c.h) < kMinControlPx);
   const least = controls.reduce((m, c) => Math.min(m, c.w, c.h), Infinity);
+  if (what === 'the parental gate') {
+    console.log(`note ${label}: the parental gate's keys for a grown-up, the smallest side ${least.toFixed(0)} CSS px`);
+    return;
+  }
   check(controls.length > 0 && small.length === 0, `${label}: every control at ${what} is at least ${kMinControlPx} CSS px`,
     controls.length === 0 ? 'nothing to press was found'
       : small.length ? small.map((c) => `"${c.name}" ${c.w.toFixed(0)} x ${c.h.toFixed(0)}`).join(', ')
