@@ -28,6 +28,7 @@
 #ifndef SDL_FLOOR_WINDOW_ONLY
 #include <SDL_image.h>
 #endif
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -52,6 +53,23 @@ static double monotonic(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
+/* The game's frame pacer's rule: sleep to one period after the last deadline
+ * (never rounded to whole milliseconds); a frame more than half a period late
+ * starts the count again. */
+static void sleepToDeadline(double* deadline, double start) {
+  const double period = 1.0 / 60;
+  if (*deadline < 0) *deadline = start;
+  *deadline += period;
+  double t = monotonic();
+  if (t >= *deadline) {
+    if (t - *deadline > period / 2) *deadline = t;
+    return;
+  }
+  struct timespec until = {(time_t)*deadline, (long)((*deadline - (double)(time_t)*deadline) * 1e9)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, NULL) == EINTR) {
+  }
 }
 
 /* ---- a recorded game: its frames and their calls, its textures ---- */
@@ -268,9 +286,10 @@ int main(int argc, char** argv) {
     if (replayDir && !readRecord(replayDir, r, &rec)) return 1;
     FILE* log = logFile ? fopen(logFile, "w") : NULL;
     double opened = now(), last = -1;
-    int fast = 0, paced = 0;
+    int fast = 0, paced = 0, pacedFrames = 0;
+    double deadline = -1, pacedSum = 0;
     for (long n = 0; now() - opened < loop; ++n) {
-      double start = now();
+      double start = now(), startMonotonic = monotonic();
       while (SDL_PollEvent(&e)) {
       }
       int presented = 1;
@@ -290,13 +309,22 @@ int main(int argc, char** argv) {
                 spent * 1000, presented, monotonic());
       last = start;
       /* The same rule as the game's frame pacer: 30 frames in a row well under
-       * the period mean the present does not wait; a frame that presents
-       * nothing waits on no display. */
+       * the period, or 60 whose mean is under it, mean the present does not
+       * wait at 60 Hz; a frame that presents nothing waits on no display. */
       if (presented && !paced) {
         fast = spent < 0.7 / 60 ? fast + 1 : 0;
+        pacedSum += spent;
+        if (++pacedFrames == 60) {
+          if (pacedSum / 60 < (1 - 0.015) / 60) fast = 30; /* waits, but on a faster clock of its own */
+          pacedSum = 0;
+          pacedFrames = 0;
+        }
         paced = fast >= 30;
       }
-      if ((paced || !presented) && spent < 1.0 / 60) SDL_Delay((Uint32)((1.0 / 60 - spent) * 1000));
+      if (paced || !presented)
+        sleepToDeadline(&deadline, startMonotonic);
+      else
+        deadline = -1; /* the display paces this frame */
     }
     if (log) fclose(log);
     if (tex) SDL_DestroyTexture(tex);

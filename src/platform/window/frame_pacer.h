@@ -1,8 +1,9 @@
 #pragma once
-// Keeps the frame loop near 60 frames a second: vsync when the renderer has it
-// and it really waits (virtual displays claim it and do not), else a sleep
-// after each frame.
-#include <SDL.h>
+// Keeps the frame loop at 60 frames a second: vsync when the renderer has it
+// and it really waits at the display's rate (virtual displays claim it and do
+// not, or wait on a clock of their own), else a sleep to a deadline after
+// each frame.
+#include <chrono>
 
 namespace tc {
 
@@ -19,17 +20,30 @@ class FramePacer {
   void endFrame(bool presented = true);
   bool pacedByVsync() const { return vsync_; }
   // The next frame starts afresh (after a pause nothing should have moved).
-  void reset() { frameStart_ = -1; }
+  void reset() {
+    started_ = false;
+    haveDeadline_ = false;
+  }
+  static constexpr double kFrame = 1.0 / 60.0;
 
  private:
-  static constexpr double kFrame = 1.0 / 60.0;
+  using Clock = std::chrono::steady_clock;
   static constexpr int kFastFramesToGiveUp = 30;
-  static double now();
+  static constexpr int kFramesToMeasure = 60;
+  static constexpr double kRateTolerance = 0.015;
+  // Sleeps to one period after the last deadline: a frame's end never drifts
+  // by what the sleep rounds, so the rate is the period's own.
+  void sleepToDeadline(double period);
   bool vsync_;
   bool caller_;
   double refresh_;
-  double frameStart_ = -1;
+  bool started_ = false;
+  Clock::time_point frameStart_;
   int fastFrames_ = 0;
+  int pacedFrames_ = 0;
+  double pacedSum_ = 0;
+  bool haveDeadline_ = false;
+  Clock::time_point deadline_;
 };
 
 }  // namespace tc
