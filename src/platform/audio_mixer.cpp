@@ -22,7 +22,7 @@ std::string sourceName(EntityId id) {
 
 int mixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
 
-bool openDevice(const MixerLibrary& mix) {
+bool openOutput(const MixerLibrary& mix) {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (mix.Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -31,29 +31,50 @@ bool openDevice(const MixerLibrary& mix) {
 
 }  // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::open(Trace& trace, Log& log) {
+MixerAudio::Device MixerAudio::openDevice() {
+  Device device;
   std::string why;
   const MixerLibrary* library = mixerLibrary(why);
   if (!library) {
-    log.error("no sound: " + why);
-    return nullptr;
+    device.error = "no sound: " + why;
+    return device;
   }
   const MixerLibrary& mix = *library;
   mix.Mix_Init(MIX_INIT_OGG);
-  bool ok = openDevice(mix);
+  bool ok = openOutput(mix);
   if (!ok) {
     // No sound device (a server, a container): the dummy driver plays into nothing.
-    log.debug(std::string("no sound device (") + SDL_GetError() + "); using SDL's dummy audio driver");
+    device.note = std::string("no sound device (") + SDL_GetError() + "); using SDL's dummy audio driver";
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ok = openDevice(mix);
+    ok = openOutput(mix);
   }
   if (!ok) {
-    log.error(std::string("cannot open any sound output: ") + SDL_GetError());
+    device.error = std::string("cannot open any sound output: ") + SDL_GetError();
     mix.Mix_Quit();
-    return nullptr;
+    return device;
   }
   const char* d = SDL_GetCurrentAudioDriver();
-  return std::unique_ptr<MixerAudio>(new MixerAudio(mix, trace, log, d ? d : ""));
+  device.library = library;
+  device.driver = d ? d : "";
+  return device;
+}
+
+void MixerAudio::closeDevice(const Device& device) {
+  if (!device.library) return;
+  device.library->Mix_CloseAudio();
+  device.library->Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<MixerAudio> MixerAudio::open(Trace& trace, Log& log) { return open(trace, log, openDevice()); }
+
+std::unique_ptr<MixerAudio> MixerAudio::open(Trace& trace, Log& log, const Device& device) {
+  if (!device.note.empty()) log.debug(device.note);
+  if (!device.library) {
+    log.error(device.error);
+    return nullptr;
+  }
+  return std::unique_ptr<MixerAudio>(new MixerAudio(*device.library, trace, log, device.driver));
 }
 
 MixerAudio::MixerAudio(const MixerLibrary& mix, Trace& trace, Log& log, std::string driver)

@@ -26,6 +26,17 @@ class MixerAudio : public AudioBackend {
   // Opens the sound device, or SDL's dummy one on a machine without sound (the
   // game then runs silently but the same way); null when neither opens.
   static std::unique_ptr<MixerAudio> open(Trace& trace, Log& log);
+  // The slow half of open, which may run on another thread (it logs nothing):
+  // loads SDL_mixer and opens the device. open(trace, log, device) then makes
+  // the backend on the main thread and logs what happened.
+  struct Device {
+    const MixerLibrary* library = nullptr;  // null: nothing opened
+    std::string driver, note, error;
+  };
+  static Device openDevice();
+  // Closes a device that no backend was made for (the game ended first).
+  static void closeDevice(const Device& device);
+  static std::unique_ptr<MixerAudio> open(Trace& trace, Log& log, const Device& device);
   ~MixerAudio() override;
 
   void playOneShot(EntityId source, const AudioClip& clip, float volume) override;

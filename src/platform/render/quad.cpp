@@ -139,6 +139,62 @@ bool DrawList::operator==(const DrawList& o) const {
          std::equal(vertices_.begin(), vertices_.end(), o.vertices_.begin(), o.vertices_.end(), sameVertex);
 }
 
+bool DrawList::samePicture(const Command& a, const DrawList& other, const Command& b) const {
+  return a.tex == b.tex && a.geometry == b.geometry && a.flip == b.flip && a.opaque == b.opaque &&
+         a.oneToOne == b.oneToOne && a.vertices == b.vertices && a.indices == b.indices &&
+         std::equal(indices_.begin() + static_cast<long>(a.firstIndex),
+                    indices_.begin() + static_cast<long>(a.firstIndex + a.indices),
+                    other.indices_.begin() + static_cast<long>(b.firstIndex));
+}
+
+namespace {
+float colourStep(SDL_Color a, SDL_Color b) {
+  int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+  return d / 4.0f;
+}
+}  // namespace
+
+float DrawList::distance(const Command& a, const DrawList& other, const Command& b) const {
+  if (a.geometry) {
+    float d = 0;
+    for (size_t i = 0; i < a.vertices; ++i) {
+      const SDL_Vertex& u = vertices_[a.firstVertex + i];
+      const SDL_Vertex& v = other.vertices_[b.firstVertex + i];
+      d = std::max({d, std::abs(u.position.x - v.position.x), std::abs(u.position.y - v.position.y),
+                    colourStep(u.color, v.color)});
+      // A texture's part that slides shows as the picture moving.
+      if (u.tex_coord.x != v.tex_coord.x || u.tex_coord.y != v.tex_coord.y) d = std::max(d, 1.0f);
+    }
+    return d;
+  }
+  // The far corner of a turning picture moves by its half diagonal times the angle.
+  float turn = static_cast<float>(std::abs(a.angle - b.angle) * 3.14159265 / 180) * 0.5f *
+               std::max({a.dst.w, a.dst.h, b.dst.w, b.dst.h});
+  return std::max({std::abs(a.dst.x - b.dst.x), std::abs(a.dst.y - b.dst.y),
+                   std::abs(a.dst.x + a.dst.w - b.dst.x - b.dst.w), std::abs(a.dst.y + a.dst.h - b.dst.y - b.dst.h),
+                   turn, colourStep(a.color, b.color)});
+}
+
+FrameChange DrawList::changeFrom(const DrawList& earlier) const {
+  FrameChange change;
+  if (width_ != earlier.width_ || height_ != earlier.height_ || !sameColor(background_, earlier.background_)) {
+    change.restructured = true;
+    return change;
+  }
+  const auto& mine = commands_;
+  const auto& theirs = earlier.commands_;
+  size_t front = 0, n = std::min(mine.size(), theirs.size());
+  for (; front < n && samePicture(mine[front], earlier, theirs[front]); ++front)
+    change.moved = std::max(change.moved, distance(mine[front], earlier, theirs[front]));
+  size_t back = 0;
+  for (; back < n - front && samePicture(mine[mine.size() - 1 - back], earlier, theirs[theirs.size() - 1 - back]);
+       ++back)
+    change.moved = std::max(change.moved,
+                            distance(mine[mine.size() - 1 - back], earlier, theirs[theirs.size() - 1 - back]));
+  change.restructured = front + back != mine.size() || front + back != theirs.size();
+  return change;
+}
+
 namespace {
 
 SDL_Vertex vertex(const Affine& m, Vec2 local, float u, float v, SDL_Color c) {

@@ -36,6 +36,15 @@ std::optional<Vec2> backdropPart(const Affine& localToPixel, const LocalRect& r,
 // The middle of the rectangle, of those fractions of its sides.
 LocalRect middleOf(const LocalRect& r, Vec2 part);
 
+// How a frame differs from another: the most any of their pictures moved,
+// grew or changed colour, in pixels (a colour step of 4 counts as a pixel),
+// and whether pictures came or went or changed.
+struct FrameChange {
+  float moved = 0;
+  bool restructured = false;
+  bool any() const { return moved > 0 || restructured; }
+};
+
 // One frame's SDL calls, in order.
 class DrawList {
  public:
@@ -46,6 +55,10 @@ class DrawList {
   void submit(SDL_Renderer* r, DrawRecorder* recorder = nullptr) const;
   bool operator==(const DrawList& o) const;
   size_t size() const { return commands_.size(); }
+  // What changed from the earlier frame: calls of the same picture are paired
+  // from the front and from the back, so a picture that comes or goes in the
+  // middle (a particle) leaves the others paired.
+  FrameChange changeFrom(const DrawList& earlier) const;
 
   // A texture drawn with SDL_RenderCopyEx; an opaque one (no see-through
   // pixel) drawn at full alpha is copied without blending.
@@ -66,6 +79,8 @@ class DrawList {
     size_t firstVertex, vertices, firstIndex, indices;
     bool operator==(const Command& o) const;
   };
+  bool samePicture(const Command& a, const DrawList& other, const Command& b) const;
+  float distance(const Command& a, const DrawList& other, const Command& b) const;
   bool covers(const Command& c) const;
   SDL_Color background_{0, 0, 0, 255};
   int width_ = 0, height_ = 0;

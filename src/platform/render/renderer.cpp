@@ -87,8 +87,14 @@ bool Renderer::prepare(Engine& engine, int width, int height) {
   textures_.endFrame();
   texts_.endFrame();
   // A texture made or freed since may sit at an address the last frame used.
-  return !(frame_ == shown_) || width != shownWidth_ || height != shownHeight_ ||
-         textures_.generation() + texts_.generation() != shownTextures_;
+  change_ = {};
+  if (width != shownWidth_ || height != shownHeight_ || textures_.generation() + texts_.generation() != shownTextures_)
+    change_.restructured = true;
+  else if (!(frame_ == shown_)) {
+    change_ = frame_.changeFrom(shown_);
+    if (!change_.any()) change_.restructured = true;  // a difference no measure sees is still one
+  }
+  return change_.any();
 }
 
 void Renderer::drawAdOverlay(int width, int height) {

@@ -38,6 +38,8 @@ class Renderer {
   // prepare works the frame out (true when it differs from the last one
   // submitted), submit draws it.
   bool prepare(Engine& engine, int width, int height);
+  // How the frame prepare worked out differs from the last one submitted.
+  const FrameChange& change() const { return change_; }
   void submit();
   TextureCache& textures() { return textures_; }
   // Writes down every frame submitted and every texture made from now on.
@@ -54,6 +56,7 @@ class Renderer {
   SDL_Renderer* renderer_;
   DrawRecorder* recorder_ = nullptr;
   DrawList frame_, shown_;
+  FrameChange change_;
   int shownWidth_ = -1, shownHeight_ = -1, width_ = 0, height_ = 0;
   Assets* assets_ = nullptr;    // the engine's, for the parts of backdrops
   unsigned shownTextures_ = 0;  // texture generations when shown_ was submitted

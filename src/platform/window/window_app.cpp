@@ -24,6 +24,7 @@
 #include "platform/ui.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/pointer_feed.h"
+#include "platform/window/present_rate.h"
 #include "platform/window/window.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_frames.h"
@@ -47,7 +48,7 @@ class WindowApp {
   bool step();
 
  private:
-  bool audioLibraryReady();
+  bool audioDeviceReady();
   void installAudio();
   void handle(const SDL_Event& e);
   bool adsTake(const SDL_Event& e);
@@ -65,6 +66,7 @@ class WindowApp {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PointerFeed> pointer_;
   std::unique_ptr<FramePacer> pacer_;
+  PresentRate rate_;
   bool running_ = true;
   bool focused_ = true;
   double gameTime_ = 0;
@@ -73,7 +75,7 @@ class WindowApp {
   double background_ = 0, backgroundSince_ = -1;
   bool shotTaken_ = false;
   bool audioInstalled_ = false;
-  std::future<void> audioLibrary_;
+  std::future<MixerAudio::Device> audioDevice_;
   bool pressed_ = false;  // the player has pressed once
   int status_ = 0;
   std::ofstream frameLog_;
@@ -87,6 +89,9 @@ class WindowApp {
 };
 
 WindowApp::~WindowApp() {
+#ifndef __EMSCRIPTEN__
+  if (audioDevice_.valid()) MixerAudio::closeDevice(audioDevice_.get());  // opened as the game ended
+#endif
   renderer_.reset();
   if (sdl_) SDL_DestroyRenderer(sdl_);
   if (window_) SDL_DestroyWindow(window_);
@@ -138,23 +143,24 @@ bool WindowApp::open(std::unique_ptr<SvgPrefetch> prefetch, std::string& error) 
   return true;
 }
 
-// SDL_mixer takes longer than a frame to open: another thread opens it while
-// the frames go on, and the device opens in the first frame after.
-bool WindowApp::audioLibraryReady() {
+// SDL_mixer and the sound device take longer than a frame to open: another
+// thread opens both while the frames go on, and the first frame after makes
+// the backend.
+bool WindowApp::audioDeviceReady() {
 #ifdef __EMSCRIPTEN__
-  return true;  // linked in
+  return true;  // linked in, and no threads
 #else
-  if (!audioLibrary_.valid())
-    audioLibrary_ = std::async(std::launch::async, [] {
-      std::string unused;  // a failure is reported when the device is asked for
-      mixerLibrary(unused);
-    });
-  return audioLibrary_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  if (!audioDevice_.valid()) audioDevice_ = std::async(std::launch::async, [] { return MixerAudio::openDevice(); });
+  return audioDevice_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 #endif
 }
 
 void WindowApp::installAudio() {
+#ifdef __EMSCRIPTEN__
   auto mixer = MixerAudio::open(engine_.trace(), engine_.log());
+#else
+  auto mixer = MixerAudio::open(engine_.trace(), engine_.log(), audioDevice_.get());
+#endif
   if (!mixer) return;  // the null backend stays: silent, but the game runs
   // The first scene's sounds were asked for before there was a device.
   if (auto* before = dynamic_cast<NullAudio*>(&engine_.audio())) mixer->adopt(*before, engine_.assets());
@@ -244,7 +250,11 @@ bool WindowApp::frame(double dt) {
   // frame costs next to nothing.
   bool changed = renderer_->prepare(engine_, screen().width, screen().height);
   bool shotDue = config_.screenshotAt && !shotTaken_ && gameTime_ >= *config_.screenshotAt;
-  bool presented = changed || shotDue || mustPresent_;
+  // A changed frame is shown as often as what moves in it needs.
+  bool held = engine_.input().pressed() || engine_.input().carrying();
+  float pixelsPerUnit = std::min(screen().width / kReferenceWidth, screen().height / kReferenceHeight);
+  bool presented = shotDue || mustPresent_ || (changed && rate_.due(t0, renderer_->change(), pixelsPerUnit, held));
+  if (presented) rate_.presented(t0);
   double t2 = seconds();
   if (presented)
     renderer_->submit();
@@ -318,10 +328,10 @@ bool WindowApp::step() {
     frameLog_ << line << engine_.sceneName() << tail << '\n';
     lastStart_ = start;
   }
-  // The sound device opens after the first frame is up, so the window shows
-  // at once; what the first frames asked for is carried over. A browser lets
+  // The sound device opens on another thread once the first frame is up, so
+  // no frame waits for it; what the frames before asked for is carried over. A browser lets
   // a page make sound only once the player has touched it.
-  if (!audioInstalled_ && running_ && (pressed_ || !kBrowser) && audioLibraryReady()) {
+  if (!audioInstalled_ && running_ && (pressed_ || !kBrowser) && audioDeviceReady()) {
     audioInstalled_ = true;
     installAudio();
   }
