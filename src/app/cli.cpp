@@ -26,7 +26,8 @@ std::string usage() {
          "                         binary, the build tree's, or the install prefix's)\n"
          "  --scene NAME           start at this scene instead of the first of the scene list\n"
          "  --headless             run without a window at 60 steps per simulated second\n"
-         "  --script FILE          with --headless: run this test script (exit 0 pass, 1 fail, 2 bad script)\n"
+         "  --script FILE          run this test script (exit 0 pass, 1 fail, 2 bad script); without\n"
+         "                         --headless it plays in the window, in real time (bench/kitchen-window)\n"
          "  --trace FILE           write one JSON line per happening to FILE\n"
          "  --screenshot-at S FILE\n"
          "                         write a PNG of the frame after S seconds\n"
@@ -142,10 +143,6 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       error = "unknown option \"" + a + "\"";
       return false;
     }
-  }
-  if (!o.script.empty() && !o.headless) {
-    error = "--script needs --headless";
-    return false;
   }
   return true;
 }

@@ -26,18 +26,23 @@ int fail(const std::string& msg, int code) {
   return code;
 }
 
+// The script's commands; an exit status when it cannot be read (0 when it can).
+int readScript(const tc::Options& opt, std::vector<tc::script::Command>& commands) {
+  if (opt.script.empty()) return 0;
+  tc::FileText in = tc::readFileText(opt.script);
+  if (in.status != tc::FileText::Read) return fail("cannot read script " + opt.script + " (" + in.why + ")", 2);
+  try {
+    commands = tc::script::parse(in.text, opt.script);
+  } catch (const tc::script::SyntaxError& e) {
+    return fail(e.what(), 2);
+  }
+  return 0;
+}
+
 // Runs a script (or a fixed time) without a window.
 int runHeadless(tc::Engine& engine, const tc::Options& opt) {
   std::vector<tc::script::Command> commands;
-  if (!opt.script.empty()) {
-    tc::FileText in = tc::readFileText(opt.script);
-    if (in.status != tc::FileText::Read) return fail("cannot read script " + opt.script + " (" + in.why + ")", 2);
-    try {
-      commands = tc::script::parse(in.text, opt.script);
-    } catch (const tc::script::SyntaxError& e) {
-      return fail(e.what(), 2);
-    }
-  }
+  if (int rc = readScript(opt, commands)) return rc;
   tc::ScriptRunner runner(engine, opt.script.empty() ? "(no script)" : opt.script);
   std::unique_ptr<tc::OffscreenView> view;
   runner.screenshot = [&](const std::string& file, std::string& error) {
@@ -144,5 +149,12 @@ int main(int argc, char** argv) {
   if (opt.headless) return runHeadless(engine, opt);
   tc::WindowConfig wc{opt.windowWidth,    opt.windowHeight, opt.fullscreen, opt.screenshotAt,
                       opt.screenshotFile, opt.quitAfter,    opt.frameLog,   opt.drawRecord};
+  std::vector<tc::script::Command> commands;
+  if (int rc = readScript(opt, commands)) return rc;
+  if (!opt.script.empty()) {
+    wc.script = &commands;
+    wc.scriptFile = opt.script;
+    wc.bannerAreas = tc::ads::bannerAreas;
+  }
   return tc::runWindow(engine, wc);
 }

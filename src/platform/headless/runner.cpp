@@ -58,6 +58,7 @@ void ScriptRunner::forgetSeen() {
 }
 
 void ScriptRunner::pointerDown(Vec2 p) {
+  if (pointer) return pointer(Pointer::Down, p);
   // As in the window: what the ads draw takes its presses first, and under a
   // full-screen ad the finger lands on the ad, not on the game.
   if (!adOverlayPress(toCanvas(p))) engine_.input().pointerDown(p);
@@ -73,8 +74,21 @@ Vec2 ScriptRunner::fromCanvas(Vec2 canvas) {
   return {canvas.x * s + screen().width * 0.5f, canvas.y * s + screen().height * 0.5f};
 }
 
+void ScriptRunner::pointerMove(Vec2 p) {
+  if (pointer) return pointer(Pointer::Move, p);
+  engine_.input().pointerMove(p);
+}
+
+void ScriptRunner::pointerUp(Vec2 p) {
+  if (pointer) return pointer(Pointer::Up, p);
+  engine_.input().pointerUp(p);
+}
+
 void ScriptRunner::step() {
-  engine_.tick(kStep);
+  if (frame)
+    frame();
+  else
+    engine_.tick(kStep);
   if (afterStep) afterStep();
   // A scene that does not load ends the run: nothing after it can mean anything.
   if (!engine_.sceneLoadError().empty())
@@ -188,7 +202,7 @@ void ScriptRunner::clickAt(Vec2 p) {
   pointer_ = p;
   pointerDown(p);
   step();
-  engine_.input().pointerUp(p);
+  pointerUp(p);
   step();
 }
 
@@ -378,11 +392,11 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           for (long i = 1; i <= n; ++i) {
             float u = static_cast<float>(i) / n;
             pointer_ = from + (to - from) * u;
-            engine_.input().pointerMove(pointer_);
+            pointerMove(pointer_);
             step();
           }
           if (c.kind == K::Drag) {
-            engine_.input().pointerUp(pointer_);
+            pointerUp(pointer_);
             step();
           }
           break;
@@ -398,15 +412,15 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           for (long i = 1; i <= n; ++i) {
             float a = static_cast<float>(i * kStep * 2 * 2 * kPi);
             pointer_ = centre + Vec2{std::cos(a) * r - r, std::sin(a) * r};
-            engine_.input().pointerMove(pointer_);
+            pointerMove(pointer_);
             step();
           }
-          engine_.input().pointerUp(pointer_);
+          pointerUp(pointer_);
           step();
           break;
         }
         case K::Release:
-          engine_.input().pointerUp(pointer_);
+          pointerUp(pointer_);
           step();
           break;
         case K::Focus:
@@ -465,10 +479,10 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           long n = std::max(1L, std::lround(c.seconds / kStep));
           for (long i = 1; i <= n; ++i) {
             pointer_ = from + (to - from) * (static_cast<float>(i) / n);
-            engine_.input().pointerMove(pointer_);
+            pointerMove(pointer_);
             step();
           }
-          engine_.input().pointerUp(pointer_);
+          pointerUp(pointer_);
           step();
           break;
         }

@@ -36,6 +36,12 @@ class ScriptRunner {
   // run (last): an answer other than "" fails the script at the command then
   // running (the app watches the tutorial hands with it).
   std::function<std::string(bool last)> check;
+  // A script played in a window: one frame of the window replaces the
+  // engine's tick of a step, and the pointer goes to the window as events
+  // (screen pixels, y up), through the path a finger's take.
+  std::function<void()> frame;
+  enum class Pointer { Down, Move, Up };
+  std::function<void(Pointer, Vec2)> pointer;
   // Where the game's banners are now, for check-layout (none when unset).
   std::function<std::vector<BannerArea>()> bannerAreas;
 
@@ -48,6 +54,8 @@ class ScriptRunner {
   // Screen pixels (y up from the bottom-left) to canvas units and back.
   static Vec2 toCanvas(Vec2 screenPx);
   static Vec2 fromCanvas(Vec2 canvas);
+  void pointerMove(Vec2 p);
+  void pointerUp(Vec2 p);
   void steps(double seconds);
   SceneObject* resolve(const script::Target& t, bool required);
   Vec2 screenPoint(const script::Target& t);

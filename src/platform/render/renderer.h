@@ -61,6 +61,8 @@ class Renderer {
   Assets* assets_ = nullptr;    // the engine's, for the parts of backdrops
   unsigned shownTextures_ = 0;  // texture generations when shown_ was submitted
   uint64_t sceneLoads_ = 0;     // the engine's scene loads at the last frame
+  uint64_t laterFor_ = ~uint64_t{0};    // the scene load whose later pictures were asked for
+  uint64_t shownLoads_ = ~uint64_t{0};  // the scene load of the last frame submitted
   TextureCache textures_;
   TextCache texts_;
   View view_;

@@ -1,7 +1,10 @@
 #include "platform/render/scene_pictures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
+#include "platform/animation.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/draw_order.h"
@@ -179,6 +182,104 @@ std::vector<ScenePicture> picturesOfScene(Engine& engine, int width, int height)
         add(out, img->sprite, m, size);
     }
   }
+  return out;
+}
+
+namespace {
+
+// Where an object sits at rest: a scale of 0 on the way to it counts as 1.
+Affine restMatrix(const SceneObject& o) {
+  Vec3 s = o.localScale();
+  auto rest = [](float v) { return std::abs(v) < 1e-4f ? 1.0f : v; };
+  return Affine::trs(o.localPosition().xy(), o.localEuler().z, {rest(s.x), rest(s.y)});
+}
+
+SceneObject* descendant(SceneObject& o, const std::string& path) {
+  SceneObject* at = &o;
+  size_t from = 0;
+  while (at && from < path.size()) {
+    size_t to = path.find('/', from);
+    std::string name = path.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    SceneObject* next = nullptr;
+    for (SceneObject* ch : at->children())
+      if (ch->name == name) {
+        next = ch;
+        break;
+      }
+    at = next;
+    from = to == std::string::npos ? path.size() : to + 1;
+  }
+  return at;
+}
+
+class LaterWalk {
+ public:
+  LaterWalk(Engine& engine, int width, int height, std::vector<ScenePicture>& out)
+      : engine_(engine), width_(width), height_(height), out_(out) {
+    view_ = viewFor(engine.mainCamera(), width, height);
+  }
+  void run() {
+    for (SceneObject* r : engine_.roots()) walk(*r, Affine{}, false);
+  }
+
+ private:
+  // A picture on the object, at its rest size in the world matrix m.
+  void picture(const SceneObject& o, const Sprite* s, const Affine& m, bool canvas) {
+    if (!s) return;
+    if (const auto* img = o.get<Image>(); img && canvas) {
+      Vec2 size = o.size();
+      if (img->preserveAspect) size = fitted(*s, size);
+      if (img->type == ImageType::Simple)
+        addImage(out_, engine_.assets(), s, view_.worldToPixel * m, size, width_, height_);
+      else
+        add(out_, s, view_.worldToPixel * m, size);
+    } else if (const auto* sr = o.get<SpriteRenderer>()) {
+      Vec2 size = sr->effectiveSize();
+      if (sr->sprite && sr->sprite->size.x > 0 && s->size.x > 0) size = size * (s->size.x / sr->sprite->size.x);
+      add(out_, s, view_.worldToPixel * m, size * (1.0f / kCanvasUnitsPerWorldUnit));
+    }
+  }
+  void walk(SceneObject& o, const Affine& parent, bool canvas) {
+    if (o.isTemplate()) return;
+    // Objects in a canvas are laid out by it: their live matrix is the one.
+    // A root canvas's own matrix is the one its layout gave it.
+    Affine m = o.get<Canvas>() && !canvas ? o.worldMatrix() : parent * restMatrix(o);
+    bool inCanvas = canvas || o.get<Canvas>();
+    bool shown = o.activeInHierarchy();
+    if (auto* img = o.get<Image>(); img && img->sprite && (!shown || !img->enabled()))
+      picture(o, img->sprite, m, inCanvas);
+    if (auto* sr = o.get<SpriteRenderer>(); sr && sr->sprite && (!shown || !sr->enabled()))
+      picture(o, sr->sprite, m, false);
+    if (auto* anim = o.get<Animator>())
+      for (const AnimationClip* clip : anim->clips)
+        for (const AnimTrack& t : clip->tracks) {
+          if (t.prop != AnimProp::Sprite) continue;
+          SceneObject* target = t.path.empty() ? &o : descendant(o, t.path);
+          if (!target) continue;
+          bool targetInCanvas = inCanvas || target->get<Canvas>();
+          Affine tm = target == &o ? m : m * (o.worldMatrix().inverse() * target->worldMatrix());
+          for (const AnimKey& k : t.keys) picture(*target, k.sprite, tm, targetInCanvas);
+        }
+    for (SceneObject* ch : o.children()) walk(*ch, m, inCanvas);
+  }
+
+  Engine& engine_;
+  int width_, height_;
+  std::vector<ScenePicture>& out_;
+  View view_;
+};
+
+}  // namespace
+
+std::vector<ScenePicture> picturesOfSceneLater(Engine& engine, int width, int height) {
+  std::vector<ScenePicture> out;
+  LaterWalk(engine, width, height, out).run();
+  // Each picture at each size once; the ones drawn now are on screen already.
+  std::sort(out.begin(), out.end(),
+            [](const ScenePicture& a, const ScenePicture& b) { return std::tie(a.sprite, a.side) < std::tie(b.sprite, b.side); });
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const ScenePicture& a, const ScenePicture& b) { return a.sprite == b.sprite && a.side == b.side; }),
+            out.end());
   return out;
 }
 

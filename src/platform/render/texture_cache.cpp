@@ -239,6 +239,23 @@ void TextureCache::prefetch(const std::vector<ScenePicture>& pictures) {
   }
 }
 
+void TextureCache::prefetchLater(const std::vector<ScenePicture>& pictures) {
+  std::vector<ScenePicture> toDraw;
+  for (const ScenePicture& p : pictures) {
+    later_[p.sprite].insert(p.side);
+    auto found = entries_.find(p.sprite);
+    if (found != entries_.end()) {
+      auto at = found->second.find(p.side);
+      if (at != found->second.end() && at->second.texture && at->second.path == p.sprite->path) {
+        at->second.keepThroughScene = std::max(at->second.keepThroughScene, scene_);
+        continue;
+      }
+    }
+    toDraw.push_back(p);
+  }
+  for (const ScenePicture& p : toDraw) workers().start(*p.sprite, p.side);
+}
+
 void TextureCache::prefetchScene(Engine& engine, const std::string& scene, int width, int height) {
   prefetch(picturesOfSceneFile(engine, scene, width, height));
 }
@@ -247,6 +264,7 @@ size_t TextureCache::prefetchPending() const { return prefetch_ ? prefetch_->pen
 
 void TextureCache::sceneChanged() {
   ++scene_;
+  later_.clear();
   for (auto& [sprite, sizes] : entries_)
     for (auto& [side, e] : sizes)
       if (e.texture && e.lastUsed == frame_) e.keepThroughScene = scene_ + 1;
@@ -272,6 +290,8 @@ void TextureCache::adoptPrefetched(double budgetSeconds) {
     // A sharp copy asked for at rest is used at once; a scene's picture waits for it.
     if (e.requested == 0) e.keepUntil = frame_ + kPrefetchKeepFrames;
     e.requested = 0;
+    if (auto later = later_.find(sprite); later != later_.end() && later->second.count(side))
+      e.keepThroughScene = std::max(e.keepThroughScene, scene_);
   }
 }
 

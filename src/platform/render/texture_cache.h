@@ -57,6 +57,9 @@ class TextureCache {
   // Makes sure the pictures are ready when a scene shows them: the ones it
   // has are kept, the others rasterised on worker threads.
   void prefetch(const std::vector<ScenePicture>& pictures);
+  // The same for pictures the current scene shows later (scene_pictures.h):
+  // kept through the scene once made, for the phase that shows them.
+  void prefetchLater(const std::vector<ScenePicture>& pictures);
   // The same for the pictures the scene of that name shows when it starts
   // (the scene likely next).
   void prefetchScene(Engine& engine, const std::string& scene, int width, int height);
@@ -117,6 +120,7 @@ class TextureCache {
     unsigned interval = 0;    // frames between its last two changes of size
   };
   std::unordered_map<const Sprite*, Motion> motion_;
+  std::unordered_map<const Sprite*, std::unordered_set<int>> later_;  // sizes this scene shows later
   std::unordered_map<const Sprite*, std::unordered_map<int, Entry>> entries_;
   unsigned frame_ = 0;
   int scene_ = 0;  // scene changes seen

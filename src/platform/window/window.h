@@ -1,9 +1,14 @@
 #pragma once
 // The window: SDL2 video, input and audio around the engine's frame loop, and
 // an off-screen view for screenshots in headless runs.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/layout_check.h"
 
 namespace tc {
 
@@ -26,6 +31,11 @@ struct WindowConfig {
   // Every frame's draw calls and their textures, for bench/idle-cpu's floor
   // (render/draw_record.h).
   std::string drawRecord;
+  // A script played in the window, a frame a step, its pointer as touch events
+  // (null: the player plays). The game then ends with the script.
+  const std::vector<script::Command>* script = nullptr;
+  std::string scriptFile;
+  std::function<std::vector<BannerArea>()> bannerAreas;  // for its check-layout
 };
 
 // Opens the window and runs the game until it is closed; returns the exit status.

@@ -14,6 +14,7 @@
 #include "platform/build_target.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/headless/runner.h"
 #include "platform/input.h"
 #include "platform/render/capture.h"
 #include "platform/render/draw_record.h"
@@ -46,6 +47,8 @@ class WindowApp {
   // One turn of the loop: events, then a frame unless in the background.
   // False once the game is to end.
   bool step();
+  // Plays the script of the config, a frame a step; returns its exit status.
+  int runScript();
 
  private:
   bool audioDeviceReady();
@@ -55,6 +58,8 @@ class WindowApp {
   void setFocused(bool on);
   // One engine tick and, when the picture changed, a draw and a present; true when it presented.
   bool frame(double dt);
+  // That frame, its log line, the sound device once ready, and the sleep to the next.
+  void frameAndPace(double dt);
   static double seconds();
   void followSleepSetting();
 
@@ -288,10 +293,45 @@ int WindowApp::run() {
 #ifdef __EMSCRIPTEN__
   runBrowserFrames([this] { return step(); });  // does not return: the page runs the game from here
 #else
+  if (config_.script) return runScript();
   while (step()) {
   }
 #endif
   return status_;
+}
+
+int WindowApp::runScript() {
+  ScriptRunner runner(engine_, config_.scriptFile);
+  runner.bannerAreas = config_.bannerAreas;
+  runner.screenshot = [this](const std::string& file, std::string& error) {
+    renderer_->draw(engine_, screen().width, screen().height);
+    mustPresent_ = true;  // read before the present; the next frame draws again
+    return savePng(sdl_, screen().width, screen().height, file, error);
+  };
+  // A frame a step, paced as the player's are; the window's focus does not
+  // stop a script (a virtual display may never give it).
+  runner.frame = [this] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    pacer_->beginFrame();
+    frameAndPace(ScriptRunner::kStep);
+  };
+  // The script's finger: touch events, through the path a player's take.
+  runner.pointer = [this](ScriptRunner::Pointer kind, Vec2 p) {
+    SDL_Event e{};
+    e.type = kind == ScriptRunner::Pointer::Down ? SDL_FINGERDOWN
+             : kind == ScriptRunner::Pointer::Move ? SDL_FINGERMOTION
+                                                   : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = p.x / static_cast<float>(screen().width);
+    e.tfinger.y = 1 - p.y / static_cast<float>(screen().height);
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+  };
+  int rc = runner.run(*config_.script);
+  if (rc != 0) std::fprintf(stderr, "%s\n", runner.failure().c_str());
+  return rc != 0 ? rc : status_;
 }
 
 bool WindowApp::step() {
@@ -314,8 +354,13 @@ bool WindowApp::step() {
     return true;
   }
   backgroundSince_ = -1;
+  frameAndPace(std::min(pacer_->beginFrame(), kMaxStep));
+  return true;
+}
+
+void WindowApp::frameAndPace(double dt) {
   double start = seconds();
-  bool presented = frame(std::min(pacer_->beginFrame(), kMaxStep));
+  bool presented = frame(dt);
   if (frameLog_.is_open()) {
     double end = seconds();
     char line[160];
@@ -336,7 +381,6 @@ bool WindowApp::step() {
     installAudio();
   }
   pacer_->endFrame(presented);
-  return true;
 }
 
 }  // namespace
