@@ -2,13 +2,13 @@
  * program does for the same result, with the same window and renderer as the
  * game asks for.
  *
- *   sdl_floor [--replay DIR] [--frame-log FILE]
+ *   sdl_floor [--window WxH] [--replay DIR] [--frame-log FILE]
  *                                  open the window, present one frame, quit: an
  *                                  empty one, or the first presented frame of
  *                                  the game's recorded draw calls (see below),
  *                                  its textures read from their PNGs
  *                                  (bench/cold-start)
- *   sdl_floor --loop S [--picture FILE | --replay DIR] [--frame-log FILE]
+ *   sdl_floor [--window WxH] --loop S [--picture FILE | --replay DIR] [--frame-log FILE]
  *                                  a vsync loop for S seconds that draws every
  *                                  frame the picture (a PNG, stretched over the
  *                                  window), or replays the game's own draw calls
@@ -20,6 +20,8 @@
  *                                  display (a virtual one), it sleeps out the
  *                                  60 Hz frame as the game does (bench/idle-cpu,
  *                                  bench/scene-change)
+ *
+ * The window is 1280 x 720 pixels unless --window says otherwise.
  *
  * Built twice: sdl_floor, and sdl_window, which links SDL alone (no picture
  * loader) and so is the bare SDL window of bench/cold-start.
@@ -223,8 +225,14 @@ int main(int argc, char** argv) {
   const char* picture = NULL;
   const char* replayDir = NULL;
   const char* logFile = NULL;
+  int width = 1280, height = 720;
   for (int i = 1; i < argc; ++i) {
-    if (!strcmp(argv[i], "--loop") && i + 1 < argc)
+    if (!strcmp(argv[i], "--window") && i + 1 < argc) {
+      if (sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+        fprintf(stderr, "sdl_floor: --window WxH, found %s\n", argv[i]);
+        return 2;
+      }
+    } else if (!strcmp(argv[i], "--loop") && i + 1 < argc)
       loop = atof(argv[++i]);
     else if (!strcmp(argv[i], "--picture") && i + 1 < argc)
       picture = argv[++i];
@@ -246,7 +254,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "sdl_floor: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+  SDL_Window* w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : NULL;
   if (!r) {

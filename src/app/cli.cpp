@@ -34,7 +34,7 @@ std::string usage() {
          "  --quit-after S         quit after S seconds\n"
          "  --frame-log FILE       in a window: write one line per frame (start, interval, work, presented,\n"
          "                         scene, then tick, prepare, draw and present ms, pictures rasterised,\n"
-         "                         end on the monotonic clock)\n"
+         "                         end on the monotonic clock, 1 while a finger is down, 1 when it changed)\n"
          "  --draw-record DIR      in a window: write every frame's draw calls and textures to DIR\n"
          "                         (for bench/idle-cpu's floor)\n"
          "  --seed N               seed for the game's randomness (default 1)\n"

@@ -1,6 +1,7 @@
 // Which changed frames the window presents: fast motion and a held finger
 // every frame, slow motion at most at 30 Hz, a still screen never; and how a
 // frame's change is measured against the one shown.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/render/quad.h"
@@ -62,30 +63,61 @@ TEST(PresentRate, SlowMotionIsShownAtHalfTheFrameRate) {
   EXPECT_EQ(presents, 30);
 }
 
-DrawList frameOf(std::initializer_list<SDL_FRect> pictures, SDL_Color colour = {255, 255, 255, 255}) {
-  DrawList d;
-  d.clear({0, 0, 0, 255}, 1280, 720);
-  for (const SDL_FRect& r : pictures) d.copy(nullptr, r, 0, SDL_FLIP_NONE, colour, false);
-  return d;
-}
+// Pictures of a software renderer: a real frame pairs calls by their texture.
+class FrameChangeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    for (SDL_Texture*& t : tex_) t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+  }
+  void TearDown() override {
+    for (SDL_Texture* t : tex_) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  struct Picture {
+    int tex;
+    SDL_FRect at;
+  };
+  DrawList frameOf(std::initializer_list<Picture> pictures, SDL_Color colour = {255, 255, 255, 255}) {
+    DrawList d;
+    d.clear({0, 0, 0, 255}, 1280, 720);
+    for (const Picture& p : pictures) d.copy(tex_[p.tex], p.at, 0, SDL_FLIP_NONE, colour, false);
+    return d;
+  }
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* tex_[4] = {};
+};
 
-TEST(FrameChange, MeasuresTheLargestMotion) {
-  DrawList shown = frameOf({{0, 0, 100, 100}, {200, 200, 50, 50}, {400, 400, 10, 10}});
-  FrameChange still = frameOf({{0, 0, 100, 100}, {200, 200, 50, 50}, {400, 400, 10, 10}}).changeFrom(shown);
+TEST_F(FrameChangeTest, MeasuresTheLargestMotion) {
+  DrawList shown = frameOf({{0, {0, 0, 100, 100}}, {1, {200, 200, 50, 50}}, {2, {400, 400, 10, 10}}});
+  FrameChange still = frameOf({{0, {0, 0, 100, 100}}, {1, {200, 200, 50, 50}}, {2, {400, 400, 10, 10}}}).changeFrom(shown);
   EXPECT_FALSE(still.any());
 
-  FrameChange moved = frameOf({{0, 0, 100, 100}, {203, 199, 50, 50}, {400, 400, 11, 10}}).changeFrom(shown);
+  FrameChange moved =
+      frameOf({{0, {0, 0, 100, 100}}, {1, {203, 199, 50, 50}}, {2, {400, 400, 11, 10}}}).changeFrom(shown);
   EXPECT_FALSE(moved.restructured);
   EXPECT_FLOAT_EQ(moved.moved, 3);
 
   // A particle in the middle: the pictures before and after it stay paired.
   FrameChange added =
-      frameOf({{0, 0, 100, 100}, {200, 200, 50, 50}, {300, 300, 4, 4}, {400, 401, 10, 10}}).changeFrom(shown);
+      frameOf({{0, {0, 0, 100, 100}}, {1, {200, 200, 50, 50}}, {3, {300, 300, 4, 4}}, {2, {400, 401, 10, 10}}})
+          .changeFrom(shown);
   EXPECT_TRUE(added.restructured);
   EXPECT_FLOAT_EQ(added.moved, 1);
 
-  FrameChange faded = frameOf({{0, 0, 100, 100}, {200, 200, 50, 50}, {400, 400, 10, 10}}, {255, 255, 255, 215})
-                          .changeFrom(shown);
+  // Another picture in the place of one: a change, not a motion.
+  FrameChange swapped =
+      frameOf({{0, {0, 0, 100, 100}}, {3, {200, 200, 50, 50}}, {2, {400, 400, 10, 10}}}).changeFrom(shown);
+  EXPECT_TRUE(swapped.restructured);
+  EXPECT_FLOAT_EQ(swapped.moved, 0);
+
+  FrameChange faded =
+      frameOf({{0, {0, 0, 100, 100}}, {1, {200, 200, 50, 50}}, {2, {400, 400, 10, 10}}}, {255, 255, 255, 215})
+          .changeFrom(shown);
   EXPECT_FLOAT_EQ(faded.moved, 10);
 
   DrawList bigger;

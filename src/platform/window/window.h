@@ -25,8 +25,10 @@ struct WindowConfig {
   // previous frame's start, work (events, tick, draw, present) in ms, whether it
   // presented, the scene, then the work's parts in ms (engine tick, working
   // out the picture, drawing it, presenting it), the pictures the frame
-  // rasterised itself, and the time its work ended on the system's monotonic
-  // clock (s). For bench/scene-change and bench/cold-start.
+  // rasterised itself, the time its work ended on the system's monotonic
+  // clock (s), 1 when a finger was on the screen, and 1 when the frame differed
+  // from the one shown (presented or not). For bench/scene-change,
+  // bench/cold-start and bench/kitchen-window.
   std::string frameLog;
   // Every frame's draw calls and their textures, for bench/idle-cpu's floor
   // (render/draw_record.h).

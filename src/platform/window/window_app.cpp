@@ -90,6 +90,8 @@ class WindowApp {
     double tick = 0, prepare = 0, draw = 0, present = 0;
     int rasterised = 0;
   } parts_;
+  bool held_ = false;     // a finger was on the screen in the last frame
+  bool changed_ = false;  // the last frame differed from the one shown
   bool mustPresent_ = true;  // the window's content is lost (shown, uncovered, resized): draw whatever changed
 };
 
@@ -253,10 +255,10 @@ bool WindowApp::frame(double dt) {
   double t1 = seconds();
   // A still screen is not drawn again: the last picture stays up and the
   // frame costs next to nothing.
-  bool changed = renderer_->prepare(engine_, screen().width, screen().height);
+  bool changed = changed_ = renderer_->prepare(engine_, screen().width, screen().height);
   bool shotDue = config_.screenshotAt && !shotTaken_ && gameTime_ >= *config_.screenshotAt;
   // A changed frame is shown as often as what moves in it needs.
-  bool held = engine_.input().pressed() || engine_.input().carrying();
+  bool held = held_ = engine_.input().pressed() || engine_.input().carrying();
   float pixelsPerUnit = std::min(screen().width / kReferenceWidth, screen().height / kReferenceHeight);
   bool presented = shotDue || mustPresent_ || (changed && rate_.due(t0, renderer_->change(), pixelsPerUnit, held));
   if (presented) rate_.presented(t0);
@@ -368,8 +370,9 @@ void WindowApp::frameAndPace(double dt) {
                   lastStart_ < 0 ? 0.0 : (start - lastStart_) * 1000, (end - start) * 1000, presented ? 1 : 0);
     char tail[160];
     double monotonic = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    std::snprintf(tail, sizeof tail, " %.3f %.3f %.3f %.3f %d %.6f", parts_.tick * 1000, parts_.prepare * 1000,
-                  parts_.draw * 1000, parts_.present * 1000, parts_.rasterised, monotonic);
+    std::snprintf(tail, sizeof tail, " %.3f %.3f %.3f %.3f %d %.6f %d %d", parts_.tick * 1000, parts_.prepare * 1000,
+                  parts_.draw * 1000, parts_.present * 1000, parts_.rasterised, monotonic, held_ ? 1 : 0,
+                  changed_ ? 1 : 0);
     frameLog_ << line << engine_.sceneName() << tail << '\n';
     lastStart_ = start;
   }
