@@ -82,7 +82,7 @@ void DrawList::geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int
   indices_.insert(indices_.end(), idx, idx + ni);
 }
 
-void DrawList::submit(SDL_Renderer* r, DrawRecorder* recorder) const {
+void DrawList::submit(SDL_Renderer* r, DrawRecorder* recorder, const SDL_Rect* clip) const {
   // What a full-screen opaque picture covers is not drawn: on a software
   // rasteriser every pixel drawn costs, and backgrounds fill the screen.
   size_t first = commands_.size();
@@ -92,7 +92,11 @@ void DrawList::submit(SDL_Renderer* r, DrawRecorder* recorder) const {
   } else {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, background_.r, background_.g, background_.b, 255);
-    SDL_RenderClear(r);
+    // A clear ignores the clip: within it, a fill is the clear.
+    if (clip)
+      SDL_RenderFillRect(r, clip);
+    else
+      SDL_RenderClear(r);
     if (recorder) recorder->clear(background_);
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -175,24 +179,94 @@ float DrawList::distance(const Command& a, const DrawList& other, const Command&
                    turn, colourStep(a.color, b.color)});
 }
 
+std::pair<size_t, size_t> DrawList::paired(const DrawList& earlier) const {
+  const auto& mine = commands_;
+  const auto& theirs = earlier.commands_;
+  size_t front = 0, n = std::min(mine.size(), theirs.size());
+  while (front < n && samePicture(mine[front], earlier, theirs[front])) ++front;
+  size_t back = 0;
+  while (back < n - front && samePicture(mine[mine.size() - 1 - back], earlier, theirs[theirs.size() - 1 - back]))
+    ++back;
+  return {front, back};
+}
+
 FrameChange DrawList::changeFrom(const DrawList& earlier) const {
   FrameChange change;
   if (width_ != earlier.width_ || height_ != earlier.height_ || !sameColor(background_, earlier.background_)) {
     change.restructured = true;
     return change;
   }
+  auto [front, back] = paired(earlier);
   const auto& mine = commands_;
   const auto& theirs = earlier.commands_;
-  size_t front = 0, n = std::min(mine.size(), theirs.size());
-  for (; front < n && samePicture(mine[front], earlier, theirs[front]); ++front)
-    change.moved = std::max(change.moved, distance(mine[front], earlier, theirs[front]));
-  size_t back = 0;
-  for (; back < n - front && samePicture(mine[mine.size() - 1 - back], earlier, theirs[theirs.size() - 1 - back]);
-       ++back)
-    change.moved = std::max(change.moved,
-                            distance(mine[mine.size() - 1 - back], earlier, theirs[theirs.size() - 1 - back]));
+  for (size_t i = 0; i < front; ++i) change.moved = std::max(change.moved, distance(mine[i], earlier, theirs[i]));
+  for (size_t i = 1; i <= back; ++i)
+    change.moved = std::max(change.moved, distance(mine[mine.size() - i], earlier, theirs[theirs.size() - i]));
   change.restructured = front + back != mine.size() || front + back != theirs.size();
   return change;
+}
+
+SDL_FRect DrawList::bounds(const Command& c) const {
+  if (c.geometry) {
+    if (c.vertices == 0) return {0, 0, 0, 0};
+    float x0 = vertices_[c.firstVertex].position.x, x1 = x0, y0 = vertices_[c.firstVertex].position.y, y1 = y0;
+    for (size_t i = 1; i < c.vertices; ++i) {
+      const SDL_FPoint& p = vertices_[c.firstVertex + i].position;
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  if (c.angle == 0) return c.dst;
+  // Turned about its centre: the box of its corners.
+  double a = c.angle * 3.14159265358979 / 180;
+  float hw = c.dst.w * 0.5f, hh = c.dst.h * 0.5f;
+  float ex = static_cast<float>(std::abs(hw * std::cos(a)) + std::abs(hh * std::sin(a)));
+  float ey = static_cast<float>(std::abs(hw * std::sin(a)) + std::abs(hh * std::cos(a)));
+  float cx = c.dst.x + hw, cy = c.dst.y + hh;
+  return {cx - ex, cy - ey, 2 * ex, 2 * ey};
+}
+
+SDL_Rect DrawList::damageFrom(const DrawList& earlier) const {
+  SDL_Rect whole{0, 0, width_, height_};
+  if (width_ != earlier.width_ || height_ != earlier.height_ || !sameColor(background_, earlier.background_))
+    return whole;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  auto add = [&](const SDL_FRect& b) {
+    if (b.w <= 0 || b.h <= 0) return;
+    x0 = std::min(x0, b.x);
+    y0 = std::min(y0, b.y);
+    x1 = std::max(x1, b.x + b.w);
+    y1 = std::max(y1, b.y + b.h);
+  };
+  auto same = [&](const Command& a, const Command& b) {
+    if (a.geometry)
+      return std::equal(vertices_.begin() + static_cast<long>(a.firstVertex),
+                        vertices_.begin() + static_cast<long>(a.firstVertex + a.vertices),
+                        earlier.vertices_.begin() + static_cast<long>(b.firstVertex), sameVertex);
+    return a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
+           a.angle == b.angle && sameColor(a.color, b.color);
+  };
+  auto [front, back] = paired(earlier);
+  const auto& mine = commands_;
+  const auto& theirs = earlier.commands_;
+  auto pair = [&](size_t i, size_t j) {
+    if (same(mine[i], theirs[j])) return;
+    add(bounds(mine[i]));
+    add(earlier.bounds(theirs[j]));
+  };
+  for (size_t i = 0; i < front; ++i) pair(i, i);
+  for (size_t i = 1; i <= back; ++i) pair(mine.size() - i, theirs.size() - i);
+  for (size_t i = front; i + back < mine.size(); ++i) add(bounds(mine[i]));
+  for (size_t i = front; i + back < theirs.size(); ++i) add(earlier.bounds(theirs[i]));
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  // A pixel more on each side: filtering reaches past a picture's edge.
+  int l = std::max(0, static_cast<int>(std::floor(x0)) - 1), t = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  int r = std::min(width_, static_cast<int>(std::ceil(x1)) + 1), b = std::min(height_, static_cast<int>(std::ceil(y1)) + 1);
+  if (r <= l || b <= t) return {0, 0, 0, 0};
+  return {l, t, r - l, b - t};
 }
 
 namespace {

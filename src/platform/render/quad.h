@@ -52,13 +52,19 @@ class DrawList {
   // Issues the calls: clear to the background, then every command; from the
   // last opaque picture that covers the whole target on, when there is one.
   // The recorder, when given, writes each call down.
-  void submit(SDL_Renderer* r, DrawRecorder* recorder = nullptr) const;
+  // Within clip only, when given (the rest of the target is left as it is).
+  void submit(SDL_Renderer* r, DrawRecorder* recorder = nullptr, const SDL_Rect* clip = nullptr) const;
   bool operator==(const DrawList& o) const;
   size_t size() const { return commands_.size(); }
   // What changed from the earlier frame: calls of the same picture are paired
   // from the front and from the back, so a picture that comes or goes in the
   // middle (a particle) leaves the others paired.
   FrameChange changeFrom(const DrawList& earlier) const;
+  // The pixels where this frame differs from the earlier one, as one
+  // rectangle (empty when none; the whole frame when the two cannot be
+  // compared): drawing this frame within it over the earlier one's pixels
+  // makes this frame.
+  SDL_Rect damageFrom(const DrawList& earlier) const;
 
   // A texture drawn with SDL_RenderCopyEx; an opaque one (no see-through
   // pixel) drawn at full alpha is copied without blending.
@@ -80,6 +86,11 @@ class DrawList {
     bool operator==(const Command& o) const;
   };
   bool samePicture(const Command& a, const DrawList& other, const Command& b) const;
+  // The pixels a call may touch.
+  SDL_FRect bounds(const Command& c) const;
+  // Calls of the same picture paired from the front and from the back: the
+  // counts paired at each end.
+  std::pair<size_t, size_t> paired(const DrawList& earlier) const;
   float distance(const Command& a, const DrawList& other, const Command& b) const;
   bool covers(const Command& c) const;
   SDL_Color background_{0, 0, 0, 255};

@@ -31,13 +31,20 @@ void Renderer::record(DrawRecorder* recorder) {
   texts_.record(recorder);
 }
 
-void Renderer::submit() {
+SDL_Rect Renderer::damage() const {
+  if (!comparable_) return {0, 0, width_, height_};
+  return frame_.damageFrom(shown_);
+}
+
+void Renderer::submit(const SDL_Rect* clip) {
   if (recorder_) recorder_->frame(true);
-  frame_.submit(renderer_, recorder_);
+  if (clip) SDL_RenderSetClipRect(renderer_, clip);
+  frame_.submit(renderer_, recorder_, clip);
+  if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
   std::swap(shown_, frame_);
   shownWidth_ = width_;
   shownHeight_ = height_;
-  shownTextures_ = textures_.generation() + texts_.generation();
+  shownTextures_ = textures_.freed() + texts_.freed();
   shownLoads_ = sceneLoads_;
 }
 
@@ -93,9 +100,12 @@ bool Renderer::prepare(Engine& engine, int width, int height) {
   drawAdOverlay(width, height);
   textures_.endFrame();
   texts_.endFrame();
-  // A texture made or freed since may sit at an address the last frame used.
+  // A texture made since a texture was freed may sit at an address the last
+  // frame used: the frames cannot be compared call by call.
   change_ = {};
-  if (width != shownWidth_ || height != shownHeight_ || textures_.generation() + texts_.generation() != shownTextures_)
+  comparable_ =
+      width == shownWidth_ && height == shownHeight_ && textures_.freed() + texts_.freed() == shownTextures_;
+  if (!comparable_)
     change_.restructured = true;
   else if (!(frame_ == shown_)) {
     change_ = frame_.changeFrom(shown_);

@@ -40,7 +40,11 @@ class Renderer {
   bool prepare(Engine& engine, int width, int height);
   // How the frame prepare worked out differs from the last one submitted.
   const FrameChange& change() const { return change_; }
-  void submit();
+  // Where it differs, in pixels (the whole frame when it cannot be told).
+  SDL_Rect damage() const;
+  // Draws the frame; only within clip when given, over the last frame
+  // submitted (which the target must still hold).
+  void submit(const SDL_Rect* clip = nullptr);
   TextureCache& textures() { return textures_; }
   // Writes down every frame submitted and every texture made from now on.
   void record(DrawRecorder* recorder);
@@ -57,9 +61,10 @@ class Renderer {
   DrawRecorder* recorder_ = nullptr;
   DrawList frame_, shown_;
   FrameChange change_;
+  bool comparable_ = false;  // frame_ and shown_ can be compared call by call
   int shownWidth_ = -1, shownHeight_ = -1, width_ = 0, height_ = 0;
   Assets* assets_ = nullptr;    // the engine's, for the parts of backdrops
-  unsigned shownTextures_ = 0;  // texture generations when shown_ was submitted
+  unsigned shownTextures_ = 0;  // textures freed when shown_ was submitted
   uint64_t sceneLoads_ = 0;     // the engine's scene loads at the last frame
   uint64_t laterFor_ = ~uint64_t{0};    // the scene load whose later pictures were asked for
   uint64_t shownLoads_ = ~uint64_t{0};  // the scene load of the last frame submitted

@@ -127,6 +127,7 @@ void TextCache::endFrame() {
   std::erase_if(entries_, [&](auto& kv) {
     if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
     if (kv.second.tex.texture) SDL_DestroyTexture(kv.second.tex.texture);
+    ++freed_;
     return true;
   });
 }

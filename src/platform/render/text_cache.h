@@ -42,6 +42,7 @@ class TextCache {
   void record(DrawRecorder* recorder) { recorder_ = recorder; }
   // Counts the textures made: a new one may take a freed one's address.
   unsigned generation() const { return generation_; }
+  unsigned freed() const { return freed_; }  // textures freed, as TextureCache::freed
   // Outline thickness in pixels for a pixel size.
   static int outlineFor(int pixelSize);
   // The font file used, "" when none was found.
@@ -66,6 +67,7 @@ class TextCache {
   std::unordered_map<std::string, Entry> entries_;
   unsigned frame_ = 0;
   unsigned generation_ = 0;
+  unsigned freed_ = 0;
 };
 
 }  // namespace tc

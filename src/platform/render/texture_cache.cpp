@@ -50,6 +50,7 @@ TextureCache::~TextureCache() {
 void TextureCache::destroy(SDL_Texture* tex) {
   opaque_.erase(tex);
   SDL_DestroyTexture(tex);
+  ++freed_;
 }
 
 int TextureCache::bucketFor(float longestSide) {

@@ -48,6 +48,8 @@ class TextureCache {
   void endFrame();
   // Counts the textures made: a new one may take a freed one's address.
   unsigned generation() const { return generation_; }
+  // Counts the textures freed: only then can a texture take an address a frame used.
+  unsigned freed() const { return freed_; }
   // Longest side, in pixels, an SVG is rasterised at to be drawn this large.
   static int bucketFor(float longestSide);
   // Longest side of an SVG rasterised at exactly the size it is drawn at, w x h pixels.
@@ -125,6 +127,7 @@ class TextureCache {
   unsigned frame_ = 0;
   int scene_ = 0;  // scene changes seen
   unsigned generation_ = 0;
+  unsigned freed_ = 0;
   int rasterisations_ = 0;
   int rasterisedInFrame_ = 0;
 };

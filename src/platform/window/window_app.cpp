@@ -24,6 +24,7 @@
 #include "platform/sdl_libraries.h"
 #include "platform/ui.h"
 #include "platform/window/frame_pacer.h"
+#include "platform/window/part_present.h"
 #include "platform/window/pointer_feed.h"
 #include "platform/window/present_rate.h"
 #include "platform/window/window.h"
@@ -71,6 +72,8 @@ class WindowApp {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PointerFeed> pointer_;
   std::unique_ptr<FramePacer> pacer_;
+  std::unique_ptr<PartPresent> part_;  // null: every present is whole
+  static constexpr double kMostOfTheScreen = 0.6;  // a change this large is drawn whole
   PresentRate rate_;
   bool running_ = true;
   bool focused_ = true;
@@ -137,7 +140,12 @@ bool WindowApp::open(std::unique_ptr<SvgPrefetch> prefetch, std::string& error) 
   engine_.log().debug(std::string("renderer: ") + (info.name ? info.name : "?"));
   SDL_DisplayMode mode{};
   int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
-  pacer_ = std::make_unique<FramePacer>((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0, refresh, kBrowser);
+  std::string why;
+  part_ = PartPresent::create(window_, sdl_, why);
+  engine_.log().debug(part_ ? "presents: the part that changed" : "presents: whole (" + why + ")");
+  // A part is copied to the window at once: no present waits for the display.
+  bool waits = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !part_;
+  pacer_ = std::make_unique<FramePacer>(waits, refresh, kBrowser);
   renderer_ = std::make_unique<Renderer>(sdl_, &engine_.log());
   renderer_->textures().usePrefetch(std::move(prefetch));
   if (!config_.drawRecord.empty()) {
@@ -263,8 +271,19 @@ bool WindowApp::frame(double dt) {
   bool presented = shotDue || mustPresent_ || (changed && rate_.due(t0, renderer_->change(), pixelsPerUnit, held));
   if (presented) rate_.presented(t0);
   double t2 = seconds();
+  // Where only a part is presented, only the part that changed is drawn, over
+  // the last frame the back buffer holds.
+  SDL_Rect part{0, 0, screen().width, screen().height};
+  bool whole = !part_ || mustPresent_ || shotDue;
+  if (presented && !whole) {
+    SDL_Rect d = renderer_->damage();
+    if (static_cast<double>(d.w) * d.h <= kMostOfTheScreen * part.w * part.h)
+      part = d;
+    else
+      whole = true;
+  }
   if (presented)
-    renderer_->submit();
+    renderer_->submit(whole ? nullptr : &part);
   else if (recorder_)
     recorder_->frame(false);
   double t3 = seconds();
@@ -277,7 +296,10 @@ bool WindowApp::frame(double dt) {
       status_ = 1;
     }
   }
-  if (presented) SDL_RenderPresent(sdl_);
+  if (presented && part_)
+    part_->present(part);
+  else if (presented)
+    SDL_RenderPresent(sdl_);
   parts_ = {t1 - t0, t2 - t1, t3 - t2, seconds() - t3, renderer_->textures().rasterisedInFrame() - rasterised};
   mustPresent_ = false;
   bool shotDone = !config_.screenshotAt || shotTaken_;
