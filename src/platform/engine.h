@@ -91,6 +91,8 @@ class Engine {
   void dontDestroyOnLoad(SceneObject* o);
 
   const std::vector<SceneObject*>& roots() const { return roots_; }
+  // The roots of the scene's templates (copied by instantiate), kept out of the scene.
+  const std::vector<SceneObject*>& templates() const { return templates_; }
   // First active object with the name in load order; else (when asked) the first inactive.
   SceneObject* find(const std::string& name, bool includeInactive = false) const;
   Component* findComponent(const TypeInfo& type, bool includeInactive = false) const;

@@ -59,8 +59,9 @@ bool Renderer::prepare(Engine& engine, int width, int height) {
   // scene's pictures, and reading the next scene would only delay the window.
   if (shownWidth_ >= 0)
     for (const std::string& scene : engine.takeScenePrefetches()) textures_.prefetchScene(engine, scene, width, height);
-  // Once a scene is up, what it shows later (its phases, panels, grids) is
-  // drawn on the workers too, so no frame of play rasterises a picture itself.
+  // Once a scene is up, what it shows later (its phases, panels, grids,
+  // particles) is drawn on the workers too and kept through the scene, so no
+  // frame of play rasterises a picture itself.
   if (shownLoads_ == sceneLoads_ && laterFor_ != sceneLoads_) {
     laterFor_ = sceneLoads_;
     textures_.prefetchLater(picturesOfSceneLater(engine, width, height));

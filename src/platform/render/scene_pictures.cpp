@@ -9,6 +9,7 @@
 #include "platform/camera.h"
 #include "platform/draw_order.h"
 #include "platform/engine.h"
+#include "platform/particles.h"
 #include "platform/render/quad.h"
 #include "platform/render/texture_cache.h"
 #include "platform/render/view.h"
@@ -220,6 +221,7 @@ class LaterWalk {
   }
   void run() {
     for (SceneObject* r : engine_.roots()) walk(*r, Affine{}, false);
+    for (SceneObject* r : engine_.templates()) walk(*r, Affine{}, false);
   }
 
  private:
@@ -239,17 +241,23 @@ class LaterWalk {
       add(out_, s, view_.worldToPixel * m, size * (1.0f / kCanvasUnitsPerWorldUnit));
     }
   }
+  // Templates too: their copies show their pictures at the templates' sizes.
   void walk(SceneObject& o, const Affine& parent, bool canvas) {
-    if (o.isTemplate()) return;
     // Objects in a canvas are laid out by it: their live matrix is the one.
     // A root canvas's own matrix is the one its layout gave it.
     Affine m = o.get<Canvas>() && !canvas ? o.worldMatrix() : parent * restMatrix(o);
     bool inCanvas = canvas || o.get<Canvas>();
-    bool shown = o.activeInHierarchy();
-    if (auto* img = o.get<Image>(); img && img->sprite && (!shown || !img->enabled()))
-      picture(o, img->sprite, m, inCanvas);
-    if (auto* sr = o.get<SpriteRenderer>(); sr && sr->sprite && (!shown || !sr->enabled()))
-      picture(o, sr->sprite, m, false);
+    if (auto* img = o.get<Image>(); img && img->sprite) picture(o, img->sprite, m, inCanvas);
+    if (auto* sr = o.get<SpriteRenderer>(); sr && sr->sprite) picture(o, sr->sprite, m, false);
+    // A particle's sprite is drawn from one texture at the largest size any gets.
+    if (auto* p = o.get<ParticleEffect>()) {
+      float largest = p->largestSize() * view_.pixelsPerWorldUnit;
+      for (const Sprite* s : p->sprites)
+        if (s && s->svg && s->size.x > 0 && s->size.y > 0 && largest >= 1) {
+          float k = largest / std::max(s->size.x, s->size.y);
+          out_.push_back({s, TextureCache::exactSideFor(*s, s->size.x * k, s->size.y * k)});
+        }
+    }
     if (auto* anim = o.get<Animator>())
       for (const AnimationClip* clip : anim->clips)
         for (const AnimTrack& t : clip->tracks) {
@@ -274,7 +282,7 @@ class LaterWalk {
 std::vector<ScenePicture> picturesOfSceneLater(Engine& engine, int width, int height) {
   std::vector<ScenePicture> out;
   LaterWalk(engine, width, height, out).run();
-  // Each picture at each size once; the ones drawn now are on screen already.
+  // Each picture at each size once.
   std::sort(out.begin(), out.end(),
             [](const ScenePicture& a, const ScenePicture& b) { return std::tie(a.sprite, a.side) < std::tie(b.sprite, b.side); });
   out.erase(std::unique(out.begin(), out.end(),

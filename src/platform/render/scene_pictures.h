@@ -18,11 +18,11 @@ struct ScenePicture {
 // The engine's current scene, in a width x height frame.
 std::vector<ScenePicture> picturesOfScene(Engine& engine, int width, int height);
 
-// The pictures the engine's current scene may show later, each at rest: the
-// images and sprites of objects not shown now (switched off, a phase still to
-// come) and the sprites its animators' clips swap in, at the size their object
-// has (a scale of 0, from which a picture pops in, counts as 1). Those shown
-// now are left out.
+// Every picture the engine's current scene may show, now or later, each at
+// rest: the images and sprites of its objects, shown or not (switched off, a
+// phase still to come, templates the scene makes copies of), its particles'
+// sprites and the sprites its animators' clips swap in, at the size their
+// object has (a scale of 0, from which a picture pops in, counts as 1).
 std::vector<ScenePicture> picturesOfSceneLater(Engine& engine, int width, int height);
 
 // The scene of that name, worked out from its data (nothing of it is built):
