@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/render/quad.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/present_rate.h"
@@ -123,6 +125,35 @@ TEST_F(FrameChangeTest, MeasuresTheLargestMotion) {
   DrawList bigger;
   bigger.clear({0, 0, 0, 255}, 1920, 1080);
   EXPECT_TRUE(bigger.changeFrom(shown).restructured);
+}
+
+TEST_F(FrameChangeTest, DamageIsWhereTheFramesDiffer) {
+  DrawList shown = frameOf({{0, {0, 0, 1280, 720}}, {1, {200, 200, 50, 50}}, {2, {400, 400, 10, 10}}});
+  auto rect = [](const SDL_Rect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+  };
+  struct Case {
+    const char* what;
+    DrawList now;
+    std::string damage;
+  } cases[] = {
+      {"nothing changed", frameOf({{0, {0, 0, 1280, 720}}, {1, {200, 200, 50, 50}}, {2, {400, 400, 10, 10}}}),
+       "0,0 0x0"},
+      // Where it was and where it is, a pixel more each side.
+      {"a picture moved", frameOf({{0, {0, 0, 1280, 720}}, {1, {210, 200, 50, 50}}, {2, {400, 400, 10, 10}}}),
+       "199,199 62x52"},
+      {"a picture came", frameOf({{0, {0, 0, 1280, 720}}, {1, {200, 200, 50, 50}}, {3, {600, 100, 20, 20}},
+                                  {2, {400, 400, 10, 10}}}),
+       "599,99 22x22"},
+      {"a picture went", frameOf({{0, {0, 0, 1280, 720}}, {2, {400, 400, 10, 10}}}), "199,199 52x52"},
+      {"everything faded", frameOf({{0, {0, 0, 1280, 720}}, {1, {200, 200, 50, 50}}, {2, {400, 400, 10, 10}}},
+                                   {255, 255, 255, 128}),
+       "0,0 1280x720"},
+  };
+  for (Case& c : cases) EXPECT_EQ(rect(c.now.damageFrom(shown)), c.damage) << c.what;
+  DrawList bigger;
+  bigger.clear({0, 0, 0, 255}, 1920, 1080);
+  EXPECT_EQ(rect(bigger.damageFrom(shown)), "0,0 1920x1080") << "another size: the whole frame";
 }
 
 }  // namespace
