@@ -165,7 +165,12 @@ bool WindowApp::audioDeviceReady() {
 #ifdef __EMSCRIPTEN__
   return true;  // linked in, and no threads
 #else
-  if (!audioDevice_.valid()) audioDevice_ = std::async(std::launch::async, [] { return MixerAudio::openDevice(); });
+  if (!audioDevice_.valid())
+    audioDevice_ = std::async(std::launch::async, [] {
+      MixerAudio::Device device = MixerAudio::openDevice();
+      SDL_TLSCleanup();  // SDL keeps this thread's error text, which a thread it did not make never frees
+      return device;
+    });
   return audioDevice_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 #endif
 }
