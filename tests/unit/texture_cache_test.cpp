@@ -80,8 +80,16 @@ TEST_F(TextureCacheTest, ASceneAskedForAheadHasNothingLeftToRasteriseWhenItShows
   // Worked out from the scene's data, every size is the one the renderer
   // draws: nothing is rasterised in the frame, nor sharpened after it.
   EXPECT_EQ(firstFrameOf("pictures"), 0);
+  // Once it is up the workers draw what it shows later, the hidden 900-unit
+  // image, and nothing it shows again (no sharper copy), nor does a frame.
+  int inFrames = textures().rasterisedInFrame();
   frames(10);
-  EXPECT_EQ(textures().rasterisations(), made);
+  for (int i = 0; i < 500 && textures().prefetchPending() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    frames(1);
+  }
+  EXPECT_EQ(textures().rasterisations(), made + 1);
+  EXPECT_EQ(textures().rasterisedInFrame(), inFrames);
 }
 
 // A backdrop larger than the window is drawn as the middle the window shows:
