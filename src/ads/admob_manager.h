@@ -49,7 +49,7 @@ using RewardVideoNimbo = ManagerLoadEvent;
 class admobManager : public AdController {
  public:
   static constexpr AdPosition kBanner1 = AdPosition::TopLeft;  // unless the scene sets another
-  static constexpr AdPosition kBanner2 = AdPosition::TopRight;
+  static constexpr AdPosition kBanner2 = AdPosition::Top;
   AdPosition banner1 = kBanner1;
   AdPosition banner2 = kBanner2;
   ID_Of_Admob AndroidAdmob_ID;

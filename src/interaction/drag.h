@@ -48,6 +48,7 @@ class DragPiece : public Behaviour {
   void update() override;
   bool hasUpdate() const override { return true; }
   bool carriedByTap() const override { return true; }
+  bool answersBoxPress() const override { return true; }
   void ColliderManager(bool isTrue);
   void DisableObjects();
   // Dropped where it is: the piece is released there (its sorting as after a
@@ -126,6 +127,7 @@ class genaric : public Behaviour {
   void start() override;
   void onPointerDown() override;
   void onPointerUp() override;
+  bool answersBoxPress() const override { return true; }
 };
 
 }  // namespace tc

@@ -120,7 +120,7 @@ void PuzzleDrag::onPointerDrag() {
     w.z = 0;
     object().setPosition(w);
     Vec3 s = shadow->position();
-    if (w.x > s.x - 0.4f && w.x < s.x + 0.4f && w.y > s.y - 0.4f && w.y < s.y + 0.4f) {
+    if (w.x > s.x - kSnapReach && w.x < s.x + kSnapReach && w.y > s.y - kSnapReach && w.y < s.y + kSnapReach) {
       drag = true;
       if (BoxTrigger* b = object().get<BoxTrigger>()) engine().destroy(b);
       shadow->child(0)->setActive(true);
@@ -152,6 +152,13 @@ void PuzzleDrag::onPointerUp() {
   }
   if (cash) tween::localRotate(&object(), {0, 0, 0}, 0.2f);
   ActionUpEvent.raise();
+}
+
+bool PuzzleDrag::landingSquare(Vec2& centre, float& halfSide) const {
+  if (drag || !shadow) return false;
+  centre = shadow->position().xy();
+  halfSide = kSnapReach;
+  return true;
 }
 
 void PuzzleDrag::bind(ClassBuilder<PuzzleDrag>& c) {

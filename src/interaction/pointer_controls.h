@@ -2,7 +2,7 @@
 // Pointer controls: newDrag moves a UI tool with the UI drag events (clamped,
 // mirrored as it crosses a line, grabbed by its pivot, sent back on release);
 // PuzzleDrag is a piece that snaps into its outline (its shadow) when brought
-// within 0.4 world units of it, and flies home otherwise.
+// within kSnapReach world units of it (each way), and flies home otherwise.
 #include <functional>
 #include <vector>
 
@@ -65,6 +65,11 @@ class PuzzleDrag : public Behaviour {
 
   void start() override;
   bool carriedByTap() const override { return !drag; }
+  bool answersBoxPress() const override { return true; }
+  bool landingSquare(Vec2& centre, float& halfSide) const override;
+  // World units each way from the outline's centre where the piece snaps in:
+  // 194 canvas units across, as wide as a drop area a small finger finds.
+  static constexpr float kSnapReach = 0.9f;
   void onPointerDown() override;
   void onPointerDrag() override;
   void onPointerUp() override;

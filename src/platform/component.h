@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/entity.h"
+#include "platform/math.h"
 
 namespace tc {
 
@@ -72,6 +73,13 @@ class Component : public Entity {
   // A piece that follows the pointer while held: with tap-to-carry on, a tap on
   // it and then a tap elsewhere drag it there (Input).
   virtual bool carriedByTap() const { return false; }
+  // Answers presses on its box (a piece): its box takes presses over an
+  // enlarged area (platform/hit_area.h).
+  virtual bool answersBoxPress() const { return false; }
+  // A piece that lands by coming near a place rather than by its box meeting a
+  // receiver's (a coin into its outline): the world square its centre must
+  // reach, for the layout check. False for every other component.
+  virtual bool landingSquare(Vec2& centre, float& halfSide) const { return false; }
   // Trigger overlap: first physics step of an overlap, every step while it lasts, its end.
   virtual void onTriggerEnter(BoxTrigger& other) {}
   virtual void onTriggerStay(BoxTrigger& other) {}

@@ -3,6 +3,7 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/hit_area.h"
 #include "platform/layout_check.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
@@ -32,6 +33,7 @@ void registerEngineTypes() {
   r.add<AudioSource>("AudioSource");
   r.add<TweenAnimation>("TweenAnimation");
   r.add<LayoutKey>("LayoutKey");
+  r.add<HitArea>("HitArea");
 }
 
 }  // namespace tc

@@ -6,6 +6,7 @@
 #include "platform/camera.h"
 #include "platform/draw_order.h"
 #include "platform/engine.h"
+#include "platform/hit_area.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -31,61 +32,15 @@ void Input::reset() {
   picked_ = nullptr;
   pressed_ = false;
   dragging_ = false;
+  holdRubbing_ = false;
   boxObject_ = nullptr;
   pressTarget_ = clickTarget_ = dragTarget_ = nullptr;
 }
 
-namespace {
-bool insideRect(const SceneObject& o, Vec2 world) {
-  // Shrunk to nothing (a scale of 0 on the way in), it covers no point.
-  if (o.worldMatrix().det() == 0) return false;
-  Vec2 l = o.worldMatrix().inverse().apply(world);
-  Vec2 s = o.size();
-  return std::abs(l.x) <= s.x * 0.5f && std::abs(l.y) <= s.y * 0.5f;
-}
-}  // namespace
-
-Input::Hit Input::hitTest(Vec2 screenPos) const {
-  Hit hit;
+Input::Hit Input::hitTest(Vec2 screenPos, bool nearest) const {
   Camera* cam = engine_.mainCamera();
-  if (!cam) return hit;
-  Vec2 world = cam->screenToWorldPoint({screenPos.x, screenPos.y, 0}).xy();
-  std::vector<Drawable> drawables = collectDrawables(engine_);
-
-  SortKey uiKey{-1000, 0, 0};
-  for (auto it = drawables.rbegin(); it != drawables.rend(); ++it) {
-    if (it->kind != DrawKind::Image && it->kind != DrawKind::Text) continue;
-    SceneObject& o = it->component->object();
-    bool target = it->kind == DrawKind::Image ? static_cast<Image*>(it->component)->raycastTarget
-                                              : static_cast<Text*>(it->component)->raycastTarget;
-    if (!target || !o.activeInHierarchy() || !groupsBlockRaycasts(o)) continue;
-    if (!insideRect(o, world)) continue;
-    hit.ui = &o;
-    uiKey = it->key;
-    break;
-  }
-
-  // A box is as high as the highest drawable on its object.
-  auto keyOf = [&](SceneObject& o) {
-    SortKey best{-1000, 0, 0};
-    for (auto& d : drawables)
-      if (&d.component->object() == &o && best < d.key) best = d.key;
-    return best;
-  };
-  BoxTrigger* top = nullptr;
-  SortKey topKey{-2000, 0, 0};
-  for (BoxTrigger* b : engine_.physics().boxesAt(world)) {
-    SortKey k = keyOf(b->object());
-    if (!top || topKey < k || topKey == k) {
-      top = b;
-      topKey = k;
-    }
-  }
-  if (top) {
-    bool hidden = hit.ui && topKey < uiKey && hit.ui != &top->object() && !top->object().isAncestorOf(hit.ui);
-    if (!hidden) hit.box = top;
-  }
-  return hit;
+  if (!cam) return {};
+  return HitTester(engine_).at(cam->screenToWorldPoint({screenPos.x, screenPos.y, 0}).xy(), nearest);
 }
 
 SceneObject* Input::answering(SceneObject* from, unsigned mask) {
@@ -155,10 +110,12 @@ bool Input::startCarry(Vec2 p) {
   BoxTrigger* box = piece && piece->activeInHierarchy() ? piece->get<BoxTrigger>() : nullptr;
   Camera* cam = engine_.mainCamera();
   if (!box || !box->enabled() || !carriable(*piece) || !cam) return false;
-  Hit h = hitTest(p);
-  // Another piece (or the same one again), a button or a tool: a press of its own.
-  if (h.box && carriable(h.box->object())) return false;
-  if (answering(h.ui, kUiClick | kUiPointerDown | kUiBeginDrag | kUiDrag | kUiEndDrag)) return false;
+  // Another piece (or the same one again), a button or a tool: a press of its
+  // own. A piece only by its own picture: a tap on a receiver beside another
+  // piece carries the picked one there.
+  Hit own = hitTest(p, false);
+  if (own.box && carriable(own.box->object())) return false;
+  if (answering(hitTest(p).ui, kUiClick | kUiPointerDown | kUiBeginDrag | kUiDrag | kUiEndDrag)) return false;
   planDrag(cam->worldToScreenPoint(piece->position()).xy(), p);
   return true;
 }
@@ -171,16 +128,30 @@ void Input::planDrag(Vec2 from, Vec2 to) {
   planned_.push_back({{Kind::Up, to}});
 }
 
-void Input::planRub(Vec2 at) {
-  // Two circles a second, starting at the pressed point, as a hand rubs.
+Vec2 Input::rubPoint(Vec2 at, float seconds) {
+  // Starting at the pressed point, as a hand rubs.
   float r = kRubRadius * referenceHeightPx();
+  float a = seconds * 2 * 2 * kPi;
+  return at + Vec2{std::cos(a) * r - r, std::sin(a) * r};
+}
+
+void Input::planRub(Vec2 at) {
   int n = static_cast<int>(kRubTime * 60);
   planned_.push_back({{Kind::Down, at}});
-  for (int i = 1; i <= n; ++i) {
-    float a = static_cast<float>(i) / 60 * 2 * 2 * kPi;
-    planned_.push_back({{Kind::Move, at + Vec2{std::cos(a) * r - r, std::sin(a) * r}}});
-  }
+  for (int i = 1; i <= n; ++i) planned_.push_back({{Kind::Move, rubPoint(at, static_cast<float>(i) / 60)}});
   planned_.push_back({{Kind::Up, planned_.back().front().pos}});
+}
+
+// A finger resting on a tool that is rubbed rubs it while it stays: after a
+// short rest (a tap rubs on its own), the tool circles under it until released.
+void Input::holdRub() {
+  if (!pressed_ || !pressRubbable_ || !planned_.empty() || !tapsCarry()) return;
+  double now = engine_.time().unscaledTime;
+  if (!holdRubbing_) {
+    if (dragging_ || now - pressTime_ < kHoldToRub) return;
+    holdRubbing_ = true;
+  }
+  handle({Kind::Move, rubPoint(pressPos_, static_cast<float>(now - pressTime_ - kHoldToRub))});
 }
 
 void Input::handle(const Event& e) {
@@ -194,6 +165,8 @@ void Input::handle(const Event& e) {
       pressed_ = true;
       dragging_ = false;
       pressPos_ = e.pos;
+      pressTime_ = engine_.time().unscaledTime;
+      holdRubbing_ = false;
       Hit h = hitTest(e.pos);
       boxObject_ = h.box ? &h.box->object() : nullptr;
       pressTarget_ = answering(h.ui, kUiPointerDown);
@@ -237,6 +210,7 @@ void Input::handle(const Event& e) {
         if (pressRubbable_ && dragTarget_ && dragTarget_->activeInHierarchy()) planRub(pressPos_);
       }
       dragging_ = false;
+      holdRubbing_ = false;
       pressTarget_ = clickTarget_ = dragTarget_ = nullptr;
       break;
     }
@@ -258,10 +232,16 @@ void Input::dispatch() {
   while (!queue_.empty()) {
     Event e = queue_.front();
     queue_.pop_front();
+    if (holdRubbing_ && pressed_) {
+      // The rub moves the tool; the finger is heard only when it lifts, where the rub has got to.
+      if (e.kind == Kind::Move) continue;
+      if (e.kind == Kind::Up) e.pos = lastPos_;
+    }
     if (e.kind == Kind::Up) releasedThisFrame = true;
     handle(e);
     if (!planned_.empty()) queue_.clear();  // this press started a carry: the rest of it is not the game's
   }
+  holdRub();
   if (pressed_ && !releasedThisFrame) sendBox(1);
 }
 

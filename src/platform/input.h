@@ -7,7 +7,9 @@
 // - through the UI event system to the topmost UI image or text under the
 //   pointer: pointer-down, pointer-up, click, begin-drag, drag, end-drag, each
 //   sent to the nearest object (the hit one or an ancestor) that answers it.
-// A UI element drawn above a box trigger hides the box from the press.
+// A UI element drawn above a box trigger hides the box from the press. A press
+// near a small pressable, on nothing else that answers, goes to the nearest
+// one whose enlarged hit area holds it (platform/hit_area.h).
 //
 // Tap-to-carry, for fingers too small for a long drag: while tapToCarry says
 // so, a tap (a press and release that did not become a drag) on a piece that
@@ -16,14 +18,17 @@
 // piece, a straight move to the tap's point at a drag's pace, and a release,
 // fed through this same queue, so the piece, its receivers and the triggers
 // see exactly a drag. A tap on a UI tool that is dragged (a whisk to rub) rubs
-// it: a press, circles for a second, a release. Pointer input from the player
-// is ignored while a carry or a rub plays; a press on a UI control, or on
-// another piece, forgets the picked piece.
+// it: a press, circles for a second, a release; a press held still on such a
+// tool for kHoldToRub rubs it for as long as it is held. Pointer input from
+// the player is ignored while a carry or a rub plays (a held rub listens only
+// for the finger's release); a press on a UI control, or on another piece,
+// forgets the picked piece.
 #include <deque>
 #include <functional>
 #include <vector>
 
 #include "platform/entity.h"
+#include "platform/hit_area.h"
 #include "platform/math.h"
 
 namespace tc {
@@ -56,15 +61,14 @@ class Input {
   static constexpr float kCarrySpeed = 1.6f;   // reference screen heights a second
   static constexpr float kRubTime = 1.0f;      // seconds of one tap's rub
   static constexpr float kRubRadius = 0.055f;  // of the screen height
+  static constexpr float kHoldToRub = 0.25f;   // seconds a press rests on a rubbed tool before it rubs
   // The piece a tap has picked, waiting for the tap that says where it goes.
   SceneObject* picked() const;
   bool carrying() const { return !planned_.empty(); }
 
-  struct Hit {
-    SceneObject* ui = nullptr;  // topmost UI graphic's object
-    BoxTrigger* box = nullptr;  // topmost box trigger, unless a UI graphic above hides it
-  };
-  Hit hitTest(Vec2 screenPos) const;
+  // Where a press at this point lands (platform/hit_area.h).
+  using Hit = PointerHit;
+  Hit hitTest(Vec2 screenPos, bool nearest = true) const;
 
  private:
   enum class Kind { Down, Move, Up };
@@ -78,6 +82,9 @@ class Input {
   bool startCarry(Vec2 p);
   void planDrag(Vec2 from, Vec2 to);
   void planRub(Vec2 at);
+  // The point of a rub `seconds` after it began at `at`: two circles a second.
+  static Vec2 rubPoint(Vec2 at, float seconds);
+  void holdRub();
   bool tapsCarry() const { return tapToCarry && tapToCarry(); }
   void sendUi(SceneObject* target, unsigned mask, const UiPointerEvent& ev);
   void sendBox(int what);
@@ -96,6 +103,8 @@ class Input {
   Ref<SceneObject> picked_;                 // a piece picked by a tap
   bool pressCarriable_ = false;             // the press in progress began on a piece that can be carried
   bool pressRubbable_ = false;              // ... on a UI tool that is dragged
+  double pressTime_ = 0;                    // unscaled time of the press in progress
+  bool holdRubbing_ = false;                // the press in progress rubs its tool while held
   std::deque<std::vector<Event>> planned_;  // a carry or a rub, one frame's events per entry
 };
 

@@ -326,9 +326,15 @@ void Physics::step() {
 
 std::vector<BoxTrigger*> Physics::boxesAt(Vec2 world) const {
   std::vector<BoxTrigger*> out;
+  for (BoxTrigger* b : boxes())
+    if (b->containsWorldPoint(world)) out.push_back(b);
+  return out;
+}
+
+std::vector<BoxTrigger*> Physics::boxes() const {
+  std::vector<BoxTrigger*> out;
   for (BoxTrigger* b : boxes_)
-    if (b && b->enabled() && !b->isBeingDestroyed() && b->object().activeInHierarchy() && b->containsWorldPoint(world))
-      out.push_back(b);
+    if (b && b->enabled() && !b->isBeingDestroyed() && b->object().activeInHierarchy()) out.push_back(b);
   return out;
 }
 

@@ -63,6 +63,8 @@ class Physics {
   void reset() { contacts_.clear(); }
   // Enabled boxes on active objects under a world point.
   std::vector<BoxTrigger*> boxesAt(Vec2 world) const;
+  // Every enabled box on an active object, in registration order.
+  std::vector<BoxTrigger*> boxes() const;
   // Boxes and bodies register themselves when first woken and leave when destroyed,
   // so a step never searches the scene.
   void add(BoxTrigger* b);

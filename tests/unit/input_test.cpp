@@ -1,6 +1,7 @@
 // Pointer hit-testing and dispatch: box triggers in the world and the UI event system.
 #include "platform/input.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,188 @@ TEST_F(UiInputTest, UiShrunkToNothingIsNotHit) {
   pressPx(centre());
   releasePx(centre());
   EXPECT_EQ(listener->clicks, 2);
+}
+
+// ---- Hit areas: presses round small pictures, the nearest picture on a tie ----
+
+// A piece: its box answers presses, and with tap-to-carry a tap picks it.
+class PiecePresser : public Presser {
+ public:
+  bool carriedByTap() const override { return true; }
+  bool answersBoxPress() const override { return true; }
+};
+
+// A tool that is dragged (rubbed), pressed but never clicked.
+class DragProbe : public UiProbe {
+ public:
+  unsigned uiEvents() const override { return kUiPointerDown | kUiPointerUp | kUiBeginDrag | kUiDrag | kUiEndDrag; }
+};
+
+class HitAreaTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    tctest::registerOnce<PiecePresser>("TPiecePresser");
+    tctest::registerOnce<DragProbe>("TDragProbe");
+  }
+  // UI objects on a canvas, drawn in the order given; each "TUiProbe" notes what it hears.
+  void ui(const std::string& objects) {
+    load(json::parse(R"({ "objects": [ { "name": "Main Camera", "Camera": {} },
+      { "name": "Canvas", "Canvas": {}, "children": [ )" +
+                     objects + " ] } ] }"));
+  }
+  Events& heard(const std::string& name) { return eng().find(name, true)->get<UiProbe>()->seen; }
+  // A press and a release this many canvas units from the centre.
+  void tapAt(Vec2 canvas) {
+    pressPx(centre() + canvas);
+    releasePx(centre() + canvas);
+  }
+  static bool clicked(const Events& e) { return std::find(e.begin(), e.end(), "click") != e.end(); }
+  Presser* piece(const std::string& name, Vec2 at) {
+    SceneObject* o = eng().createObject(name);
+    o->setLocalPosition({at.x, at.y, 0});
+    o->add<BoxTrigger>()->size = {1, 1};
+    return o->add<PiecePresser>();
+  }
+};
+
+TEST_F(HitAreaTest, ASmallButtonTakesPressesOverItsLeastHitArea) {
+  ui(R"({ "name": "cap", "size": [100, 60], "Image": {}, "TUiProbe": {} })");
+  tapAt({70, 0});
+  EXPECT_TRUE(clicked(heard("cap"))) << "70 units from the middle: inside 150 x 150";
+  heard("cap").clear();
+  tapAt({0, -70});
+  EXPECT_TRUE(clicked(heard("cap")));
+  heard("cap").clear();
+  tapAt({80, 0});
+  EXPECT_TRUE(heard("cap").empty());
+}
+
+struct NearCase {
+  const char* name;
+  float x;     // canvas units from the middle
+  char heard;  // 'a', 'b' or '-'
+};
+void PrintTo(const NearCase& c, std::ostream* os) { *os << c.name; }
+
+class NearestPicture : public HitAreaTest, public ::testing::WithParamInterface<NearCase> {};
+
+// a and b, 100 wide, 40 apart: their areas (150) overlap between -5 and 5.
+TEST_P(NearestPicture, TakesThePress) {
+  ui(R"({ "name": "a", "pos": [-70, 0], "size": [100, 100], "Image": {}, "TUiProbe": {} },
+        { "name": "b", "pos": [70, 0], "size": [100, 100], "Image": {}, "TUiProbe": {} })");
+  tapAt({GetParam().x, 0});
+  EXPECT_EQ(clicked(heard("a")), GetParam().heard == 'a');
+  EXPECT_EQ(clicked(heard("b")), GetParam().heard == 'b');
+}
+
+INSTANTIATE_TEST_SUITE_P(HitArea, NearestPicture,
+                         ::testing::Values(NearCase{"LeftOfTheMiddleGoesToA", -3, 'a'},
+                                           NearCase{"RightOfTheMiddleGoesToB", 3, 'b'},
+                                           NearCase{"InsideAsPicture", -25, 'a'},
+                                           NearCase{"PastBsArea", 150, '-'}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HitAreaTest, APictureUnderThePressBeatsALargerAreaAboveIt) {
+  // a is drawn above b and its area covers b's picture: a press on b is b's.
+  ui(R"({ "name": "b", "pos": [150, 0], "size": [100, 100], "Image": {}, "TUiProbe": {} },
+        { "name": "a", "size": [100, 100], "Image": {}, "TUiProbe": {}, "HitArea": { "size": [400, 400] } })");
+  tapAt({150, 0});
+  EXPECT_TRUE(clicked(heard("b")));
+  EXPECT_TRUE(heard("a").empty());
+  tapAt({-150, 0});
+  EXPECT_TRUE(clicked(heard("a")));
+}
+
+TEST_F(HitAreaTest, ATablesHitAreaSizesEveryButtonOnItAndAnOffsetMovesItsOwn) {
+  ui(R"({ "name": "table", "HitArea": { "size": [240, 240] }, "children": [
+          { "name": "next", "size": [100, 100], "Image": {}, "TUiProbe": {} },
+          { "name": "cap", "pos": [600, 0], "size": [100, 50], "Image": {}, "TUiProbe": {},
+            "HitArea": { "size": [150, 200], "offset": [0, 75] } } ] })");
+  tapAt({110, 0});
+  EXPECT_TRUE(clicked(heard("next")));
+  // The cap's own area counts, the nearest: 150 x 200, its middle 75 above the picture's.
+  tapAt({670, 165});
+  EXPECT_TRUE(clicked(heard("cap")));
+  heard("cap").clear();
+  tapAt({600, -40});
+  EXPECT_TRUE(heard("cap").empty());
+}
+
+TEST_F(HitAreaTest, AGraphicDrawnAboveHidesTheAreasBelowIt) {
+  ui(R"({ "name": "cap", "size": [100, 100], "Image": {}, "TUiProbe": {} },
+        { "name": "panel", "pos": [300, 0], "size": [490, 490], "Image": {} })");
+  tapAt({65, 0});  // in the cap's area, on the panel drawn above
+  EXPECT_TRUE(heard("cap").empty());
+  tapAt({45, 0});  // on the cap's picture
+  EXPECT_TRUE(clicked(heard("cap")));
+}
+
+TEST_F(HitAreaTest, APieceIsPressedBesideItsBoxAndOverAReceiversBox) {
+  addCamera();
+  Presser* p = piece("tomato", {0, 0});
+  SceneObject* bowl = eng().createObject("bowl");
+  bowl->setLocalPosition({1, 0, 0});
+  bowl->add<BoxTrigger>()->size = {1.2f, 1.2f};
+  tick();
+  tap({0.62f, 0});  // 67 canvas units from the middle, on the bowl's box
+  EXPECT_EQ(p->seen, (Events{"down", "hold", "up"}));
+  EXPECT_EQ(eng().input().hitTest(screenOf({0.62f, 0}), false).box, bowl->get<BoxTrigger>())
+      << "without the areas: the bowl's box";
+}
+
+TEST_F(HitAreaTest, ATapOnAReceiverBesideAnotherPieceCarriesThePickedOne) {
+  addCamera();
+  eng().input().tapToCarry = [] { return true; };
+  Presser* sugar = piece("sugar", {-3, 0});
+  Presser* flour = piece("flour", {1, 0});
+  SceneObject* bowl = eng().createObject("bowl");
+  bowl->add<BoxTrigger>()->size = {1.2f, 1.2f};
+  tick();
+  tap({-3, 0});
+  ASSERT_EQ(eng().input().picked(), &sugar->object());
+  sugar->seen.clear();
+  tap({0.45f, 0});  // on the bowl, in the flour's enlarged area
+  EXPECT_TRUE(eng().input().carrying());
+  tick(120);
+  EXPECT_TRUE(flour->seen.empty());
+  EXPECT_EQ(sugar->seen.front(), "down");
+  EXPECT_EQ(sugar->seen.back(), "up");
+  // With nothing picked, the same tap is the flour's.
+  tap({0.45f, 0});
+  EXPECT_EQ(flour->seen, (Events{"down", "hold", "up"}));
+}
+
+TEST_F(HitAreaTest, AFingerHeldOnARubbedToolRubsItWhileItStays) {
+  ui(R"({ "name": "whisk", "size": [200, 200], "Image": {}, "TDragProbe": {} })");
+  eng().input().tapToCarry = [] { return true; };
+  auto* whisk = eng().find("whisk")->get<DragProbe>();
+  pressPx(centre());
+  tick(10);
+  EXPECT_EQ(whisk->seen, (Events{"down"})) << "a rest shorter than kHoldToRub is still a tap";
+  tick(110);  // two seconds held
+  size_t drags = std::count(whisk->seen.begin(), whisk->seen.end(), "drag");
+  EXPECT_EQ(whisk->seen[1], "begin");
+  EXPECT_GT(drags, 90u);
+  // The finger wanders off while it rubs: the rub goes on where it was.
+  movePx(centre() + Vec2{600, 300});
+  tick(5);
+  for (Vec2 d : whisk->deltas) EXPECT_LT(d.length(), 40) << "a step of the rub, not the finger's move";
+  releasePx(centre() + Vec2{600, 300});
+  EXPECT_EQ(whisk->seen.back(), "end");
+  size_t heardAtRelease = whisk->seen.size();
+  tick(90);
+  EXPECT_EQ(whisk->seen.size(), heardAtRelease) << "the release ends it: no tap's rub follows";
+}
+
+TEST_F(HitAreaTest, ATapOnARubbedToolStillRubsForASecond) {
+  ui(R"({ "name": "whisk", "size": [200, 200], "Image": {}, "TDragProbe": {} })");
+  eng().input().tapToCarry = [] { return true; };
+  auto* whisk = eng().find("whisk")->get<DragProbe>();
+  tapAt({0, 0});
+  tick(80);
+  EXPECT_GT(std::count(whisk->seen.begin(), whisk->seen.end(), "drag"), 50);
+  EXPECT_EQ(whisk->seen.back(), "end");
 }
 
 }  // namespace

@@ -440,7 +440,9 @@ struct PuzzleCase {
 
 class PuzzleTest : public InteractionTest, public ::testing::WithParamInterface<PuzzleCase> {};
 
-TEST_P(PuzzleTest, APieceSnapsWithinPointFourOfItsShadowAndFliesHomeOtherwise) {
+// The piece snaps within kSnapReach (0.9 world units, a square 194 canvas
+// units across round the outline, as large as a drop area a small finger finds).
+TEST_P(PuzzleTest, APieceSnapsWithinItsReachOfItsShadowAndFliesHomeOtherwise) {
   tillScene(true);
   tc::SceneObject* c = obj("coin");
   press({-300, 0});
@@ -467,7 +469,7 @@ TEST_P(PuzzleTest, APieceSnapsWithinPointFourOfItsShadowAndFliesHomeOtherwise) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Distance, PuzzleTest, ::testing::Values(PuzzleCase{0.5f, false}, PuzzleCase{0.3f, true}));
+INSTANTIATE_TEST_SUITE_P(Distance, PuzzleTest, ::testing::Values(PuzzleCase{1.0f, false}, PuzzleCase{0.85f, true}));
 
 // A tap (pressed and released without moving) leaves the piece where it is,
 // ready to be pressed again at once, as a tap-to-carry's press that follows does.

@@ -42,28 +42,28 @@ const std::vector<Case> kCases = {
          { "name": "b", "pos": [300, 0], "size": [200, 200], )" +
          kButton + " }",
      0},
-    {"two buttons on each other",
+    {"two buttons on each other (and b takes a's presses)",
      R"({ "name": "a", "size": [200, 200], )" + kButton + R"( },
          { "name": "b", "pos": [100, 0], "size": [200, 200], )" +
          kButton + " }",
-     1},
+     2},
     {"a touch within the sprites' margins",
      R"({ "name": "a", "size": [200, 200], )" + kButton + R"( },
          { "name": "b", "pos": [185, 0], "size": [200, 200], )" +
          kButton + " }",
      0},
-    {"a disabled arrow is still drawn",
+    {"a disabled arrow is still drawn (and b takes its presses)",
      R"({ "name": "a", "size": [200, 200], "Image": {}, "Button": { "interactable": false } },
          { "name": "b", "pos": [100, 0], "size": [200, 200], )" +
          kButton + " }",
-     1},
+     2},
     {"a cap on its bottle",
      R"({ "name": "bottle", "size": [200, 300], "Image": {}, "BoxTrigger": {}, "children": [
            { "name": "cap", "pos": [0, 140], "size": [100, 60], )" +
          kButton + " } ] }",
      0},
     {"a piece meant to rest in its bowl", R"({ "name": "bowl", "size": [400, 300], "Image": {}, "BoxTrigger": {} },
-         { "name": "spoon", "size": [100, 300], "Image": {}, "BoxTrigger": {}, "LayoutKey": { "overlaps": ["bowl"] } })",
+         { "name": "spoon", "size": [200, 300], "Image": {}, "BoxTrigger": {}, "LayoutKey": { "overlaps": ["bowl"] } })",
      0},
     {"a key object without a press",
      R"({ "name": "oven", "size": [400, 400], "Image": {}, "LayoutKey": {} },
@@ -88,21 +88,22 @@ const std::vector<Case> kCases = {
          { "name": "b", "active": false, "size": [200, 200], )" +
          kButton + " }",
      0},
-    {"a faded button", R"({ "name": "a", "size": [200, 200], )" + kButton + R"( },
+    {"a faded button covers nothing, but still takes a's presses",
+     R"({ "name": "a", "size": [200, 200], )" + kButton + R"( },
          { "name": "b", "size": [200, 200], "Image": { "color": "#ffffff00" }, "Button": {} })",
-     0},
+     1},
     {"under a panel's dim, the table is out of reach",
      R"({ "name": "a", "size": [200, 200], )" + kButton + R"( },
          { "name": "b", "pos": [100, 0], "size": [200, 200], )" +
          kButton + R"( },
          { "name": "dim", "size": [2400, 1350], "Image": {} })",
      0},
-    {"a curtain filled to nothing covers nothing",
+    {"a curtain filled to nothing covers nothing (b still takes a's presses)",
      R"({ "name": "a", "size": [200, 200], )" + kButton + R"( },
          { "name": "b", "pos": [100, 0], "size": [200, 200], )" +
          kButton + R"( },
-         { "name": "curtain", "size": [1920, 1080], "Image": { "type": "Filled", "fill": 0 } })",
-     1},
+         { "name": "curtain", "size": [1920, 1080], "Image": { "type": "Filled", "fill": 0, "raycastTarget": false } })",
+     2},
     {"off the screen, waiting to slide in",
      R"({ "name": "a", "pos": [1400, 0], "size": [200, 200], )" + kButton +
          R"( },
@@ -116,7 +117,9 @@ class WhatCoversWhat : public LayoutTest, public ::testing::WithParamInterface<C
 TEST_P(WhatCoversWhat, Counts) {
   const Case& c = GetParam();
   auto problems = check(c.objects);
-  EXPECT_EQ(problems.size(), c.problems) << c.what << (problems.empty() ? "" : ": " + problems.front());
+  std::string all;
+  for (auto& p : problems) all += "\n  " + p;
+  EXPECT_EQ(problems.size(), c.problems) << c.what << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, WhatCoversWhat, ::testing::ValuesIn(kCases));
@@ -129,9 +132,95 @@ TEST_F(LayoutTest, ABannersAreaTakesButtonsAndKeysButNotDecor) {
       { "name": "settings", "pos": [840, 340], "size": [150, 150], )" +
                             kButton + " }",
                         top);
-  ASSERT_EQ(problems.size(), 2u);
+  ASSERT_EQ(problems.size(), 3u);
   EXPECT_EQ(problems[0], "\"home\" (Canvas/home) lies under small banner 1 (TopLeft)");
   EXPECT_NE(problems[1].find("\"trail point\""), std::string::npos) << problems[1];
+  EXPECT_NE(problems[2].find("\"home\" (Canvas/home): hit area 150 x 150 (9.5 x 9.5 mm), 0 (0.0 mm) from small "
+                             "banner 1 (TopLeft): within the 160 units kept clear round small banner 1 (TopLeft)"),
+            std::string::npos)
+      << problems[2];
+}
+
+// Made for a small finger: each rule of the hit areas on a small screen of its own.
+struct FingerCase {
+  const char* what;
+  std::string objects;
+  std::vector<std::string> problems;  // a part of each problem's text, in order
+};
+
+const tc::BannerArea kTopLeft{"small banner 1 (TopLeft)", {-960, 440, -320, 540}};
+
+const std::vector<FingerCase> kFingerCases = {
+    {"a small button alone takes the presses round it", R"({ "name": "cap", "size": [80, 60], )" + kButton + " }", {}},
+    {"two small buttons side by side share the room between them",
+     R"({ "name": "a", "pos": [-60, 0], "size": [80, 80], )" + kButton + R"( },
+         { "name": "b", "pos": [60, 0], "size": [80, 80], )" +
+         kButton + " }",
+     {"\"a\" (Canvas/a): hit area 133 x 150 (8.4 x 9.5 mm)|: under 150 x 150",
+      "\"b\" (Canvas/b): hit area 135 x 150 (8.6 x 9.5 mm)|: under 150 x 150"}},
+    {"on a screen for grown-ups the same buttons pass",
+     R"({ "name": "corner", "LayoutKey": { "grownUps": true }, "children": [
+           { "name": "a", "pos": [-60, 0], "size": [80, 80], )" +
+         kButton + R"( },
+           { "name": "b", "pos": [60, 0], "size": [80, 80], )" +
+         kButton + " } ] }",
+     {}},
+    {"a small receiver", R"({ "name": "plate", "size": [340, 160], "Image": {}, "BoxTrigger": {} })",
+     {"\"plate\" (Canvas/plate): drop area 340 x 160 (21.6 x 10.2 mm)|: under 190 across"}},
+    {"a receiver whose box is larger than its picture",
+     R"({ "name": "plate", "size": [340, 160], "Image": {}, "BoxTrigger": { "size": [340, 200] } })",
+     {}},
+    {"a button 65 units below a banner",
+     R"({ "name": "home", "pos": [-700, 300], "size": [100, 100], )" + kButton + " }",
+     {"hit area 150 x 150 (9.5 x 9.5 mm), 65 (4.1 mm) from small banner 1 (TopLeft): within the 160 units"}},
+    {"the same button 175 units below", R"({ "name": "home", "pos": [-700, 190], "size": [100, 100], )" + kButton + " }",
+     {}},
+    {"a receiver beside a banner", R"({ "name": "atm", "pos": [-200, 420], "size": [200, 200], "Image": {}, "BoxTrigger": {} })",
+     {"drop area 200 x 200 (12.7 x 12.7 mm), 20 (1.3 mm) from small banner 1 (TopLeft): within the 160 units"}},
+    {"grown-ups' buttons keep clear of the banners too",
+     R"({ "name": "corner", "LayoutKey": { "grownUps": true }, "children": [
+           { "name": "close", "pos": [-700, 300], "size": [100, 100], )" +
+         kButton + " } ] }",
+     {"within the 160 units"}},
+    {"a button's hit area counts, not its picture",
+     R"({ "name": "next", "pos": [-700, 200], "size": [100, 100], "HitArea": { "size": [240, 240] }, )" + kButton + " }",
+     {"hit area 240 x 240 (15.2 x 15.2 mm), 120 (7.6 mm) from small banner 1 (TopLeft): within the 160 units"}},
+};
+
+class FingerRules : public LayoutTest, public ::testing::WithParamInterface<FingerCase> {};
+
+TEST_P(FingerRules, Hold) {
+  const FingerCase& c = GetParam();
+  auto problems = check(c.objects, {kTopLeft});
+  std::string all;
+  for (auto& p : problems) all += "\n  " + p;
+  ASSERT_EQ(problems.size(), c.problems.size()) << c.what << all;
+  // Each expected text is one or more parts, separated by "|", all in the problem.
+  for (size_t i = 0; i < problems.size(); ++i) {
+    std::string parts = c.problems[i];
+    for (size_t at = 0, bar; at <= parts.size(); at = bar + 1) {
+      bar = std::min(parts.find('|', at), parts.size());
+      EXPECT_NE(problems[i].find(parts.substr(at, bar - at)), std::string::npos) << c.what << ": " << problems[i];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, FingerRules, ::testing::ValuesIn(kFingerCases));
+
+TEST_F(LayoutTest, TheReportGivesEachTargetInUnitsAndMillimetres) {
+  load(json::parse(R"({ "objects": [ { "name": "Main Camera", "Camera": {} },
+      { "name": "Canvas", "Canvas": {}, "children": [
+        { "name": "cap", "pos": [0, 200], "size": [80, 60], )" +
+                   kButton + R"( },
+        { "name": "bowl", "pos": [0, -200], "size": [440, 300], "Image": {}, "BoxTrigger": {} } ] } ] })"));
+  tick();
+  tc::LayoutReport r = tc::layoutReport(eng(), {kTopLeft});
+  EXPECT_TRUE(r.problems.empty());
+  ASSERT_EQ(r.targets.size(), 2u);
+  EXPECT_EQ(tc::describe(r.targets[0]),
+            "\"cap\" (Canvas/cap): hit area 150 x 150 (9.5 x 9.5 mm), 295 (18.8 mm) from small banner 1 (TopLeft)");
+  EXPECT_TRUE(r.targets[1].drop);
+  EXPECT_EQ(tc::describe(r.targets[1]).rfind("\"bowl\" (Canvas/bowl): drop area 440 x 300 (27.9 x 19.1 mm), ", 0), 0u);
 }
 
 // What a child can press, as the web test measures it: buttons and pieces on

@@ -9,8 +9,10 @@
 namespace tc {
 
 namespace {
-// The freezer up close while the cupcakes bake: below the bunting.
-const Vec3 kFreezerUpClose{0, 60, 0};
+// The freezer up close while the cupcakes bake: low and no larger than its
+// switch's hit area allows, clear of the banners above.
+const Vec3 kFreezerUpClose{0, -75, 0};
+constexpr float kFreezerUpCloseScale = 1.25f;
 }  // namespace
 
 void IceCream_Manager::itemsComing() {
@@ -90,7 +92,7 @@ void IceCream_Manager::ovenCollision() {
         return kit::carry(tray_For_Freezer.get(), {-25, -10, 0}, 0.4f, 1, Ease::Linear);
       })
       .then([this] {
-        tween::scale(Freezer.get(), 1.5f, 1).setEase(Ease::Linear);
+        tween::scale(Freezer.get(), kFreezerUpCloseScale, 1).setEase(Ease::Linear);
         return tween::localMove(Freezer.get(), kFreezerUpClose, 1);
       })
       .call([this] {

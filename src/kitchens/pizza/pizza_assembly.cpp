@@ -8,11 +8,13 @@ namespace tc {
 
 namespace {
 constexpr float kShrinkTime = 5.6f;  // a tool's piece shrinks while its bar runs
-// Where the grater and the cutters rest: clear of the settings button, the
-// bunting and the banners' areas, over the pizza while they work.
-const Vec3 kGraterWaits{600, 180, 1};
-const Vec3 kGraterOverPizza{33, 250, 1};
-const Vec3 kCutterOverPizza{0, 290, 0};
+// Where the grater and the cutters rest: clear of the home and settings
+// buttons and the bunting, over the pizza while they work, low enough that the
+// tool they hold, moved as far as it goes, keeps its hit area clear of the
+// banners.
+const Vec3 kGraterWaits{600, 110, 1};
+const Vec3 kGraterOverPizza{33, 90, 1};
+const Vec3 kCutterOverPizza{0, 120, 0};
 
 void disableControl(SceneObject* o) {
   if (auto* d = o->get<newDrag>()) d->setEnabled(false);

@@ -10,9 +10,9 @@ namespace {
 constexpr float kBake = 5.0f;
 const Vec3 kHearth{-38.99997f, -38, 1};
 // The oven up close while the pizza bakes, and back on the table: below the
-// bunting and the banners' areas.
+// bunting and the banners' areas, and on the table below the home button.
 const Vec3 kOvenUpClose{0, 60, 1};
-const Vec3 kOvenOnTable{469, 160, 1};
+const Vec3 kOvenOnTable{469, 25, 1};
 }  // namespace
 
 void pizzaManager2::nextWorkFor_Oven() {

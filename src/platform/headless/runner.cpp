@@ -1,6 +1,7 @@
 #include "platform/headless/runner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/ads/ad_network.h"
@@ -518,7 +519,12 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
           break;
         }
         case K::CheckLayout: {
-          auto problems = checkLayout(engine_, bannerAreas ? bannerAreas() : std::vector<BannerArea>{});
+          LayoutReport report = layoutReport(engine_, bannerAreas ? bannerAreas() : std::vector<BannerArea>{});
+          const std::string where = file_ + ":" + std::to_string(c.line) + ": check-layout in \"" +
+                                    engine_.sceneName() + "\": ";
+          for (auto& t : report.targets) std::printf("%s%s\n", where.c_str(), describe(t).c_str());
+          std::fflush(stdout);
+          auto& problems = report.problems;
           if (!problems.empty()) {
             std::string all;
             for (auto& p : problems) all += "\n  " + p;

@@ -26,8 +26,11 @@
 //   check-layout                the screen as it stands: no two things a child
 //                               presses or looks for cover one another unless the
 //                               scene means them to, and none lies under a banner's
-//                               area (platform/layout_check.h); fails listing each
-//                               overlap. Call it where a phase rests, not mid-slide.
+//                               area (platform/layout_check.h), every hit area is
+//                               big enough and clear of the banners; prints each
+//                               hit and drop area (canvas units and mm) to standard
+//                               output and fails listing each problem. Call it
+//                               where a phase rests, not mid-slide.
 //   tap T                       a press and release on T without moving (the same
 //                               as click; read as a finger's tap in the tap tests)
 //   swipe T by DX [in S]        a press on T, a straight move DX canvas units to
