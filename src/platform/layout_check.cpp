@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "platform/assets.h"
 #include "platform/draw_order.h"
@@ -280,9 +281,39 @@ LayoutReport layoutReport(Engine& engine, const std::vector<BannerArea>& banners
       if (i.rect.overlaps(b.rect, kLayoutInset)) problems.push_back(label(i) + " lies under " + b.name);
   }
 
-  // Hit areas and drop areas, where the finger lands.
+  // Hit areas and drop areas, where the finger lands: every object that takes
+  // presses or drops, seen or not (a clear press area takes presses too), within
+  // reach as above.
+  std::map<const SceneObject*, SortKey> drawnTop;  // highest drawable per object, shown or not
+  for (auto& d : scan.drawables) {
+    SortKey& k = drawnTop.try_emplace(&d.component->object(), SortKey{-1000, 0, 0}).first->second;
+    if (k < d.key) k = d.key;
+  }
+  std::vector<Item> targets;
+  std::set<const SceneObject*> taken;
+  auto target = [&](SceneObject& o) {
+    if (!taken.insert(&o).second) return;
+    auto k = drawnTop.find(&o);
+    Item it{&o, rectOf(o), k != drawnTop.end() ? k->second : scan.placed[&o], false, o.get<LayoutKey>()};
+    if (auto* b = o.get<BoxTrigger>(); b && b->isActiveAndEnabled()) {
+      CanvasRect r = boundsOf(boxPressArea(*b), true);
+      it.rect = {std::min(it.rect.x0, r.x0), std::min(it.rect.y0, r.y0), std::max(it.rect.x1, r.x1),
+                 std::max(it.rect.y1, r.y1)};
+    }
+    if (scan.reachable(it)) targets.push_back(it);
+  };
+  for (auto& d : scan.drawables) {
+    if (d.kind != DrawKind::Image && d.kind != DrawKind::Text) continue;
+    SceneObject& o = d.component->object();
+    bool ray = d.kind == DrawKind::Image ? static_cast<Image*>(d.component)->raycastTarget
+                                         : static_cast<Text*>(d.component)->raycastTarget;
+    if (ray && o.activeInHierarchy() && groupsBlockRaycasts(o) && answersUiHere(o)) target(o);
+  }
+  for (BoxTrigger* b : engine.physics().boxes()) target(b->object());
+  std::sort(targets.begin(), targets.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+
   HitTester hits(engine);
-  for (auto& i : items) {
+  for (auto& i : targets) {
     SceneObject& o = *i.object;
     auto* box = o.get<BoxTrigger>();
     bool boxOn = box && box->isActiveAndEnabled();

@@ -182,6 +182,9 @@ const std::vector<FingerCase> kFingerCases = {
            { "name": "close", "pos": [-700, 300], "size": [100, 100], )" +
          kButton + " } ] }",
      {"within the 160 units"}},
+    {"a clear press area takes presses as a picture does",
+     R"({ "name": "machine", "pos": [-700, 0], "size": [330, 820], "Image": { "color": "#ffffff00" }, "Button": {} })",
+     {"\"machine\" (Canvas/machine): hit area 330 x 820|within the 160 units"}},
     {"a button's hit area counts, not its picture",
      R"({ "name": "next", "pos": [-700, 200], "size": [100, 100], "HitArea": { "size": [240, 240] }, )" + kButton + " }",
      {"hit area 240 x 240 (15.2 x 15.2 mm), 120 (7.6 mm) from small banner 1 (TopLeft): within the 160 units"}},
