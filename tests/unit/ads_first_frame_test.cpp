@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include "ads/ad_policy.h"
+#include "ads/admob_manager.h"
 #include "ads_fixture.h"
 #include "platform/ads/overlay.h"
 #include "platform/assets.h"
@@ -36,7 +37,7 @@ class AdsFamilyFirstFrameTest : public AdsTest {
     SDL_FreeSurface(raw);
     int yellow = 0, points = 0;
     std::string seen;
-    for (tc::AdPosition pos : {tc::AdPosition::TopLeft, tc::AdPosition::TopRight}) {
+    for (tc::AdPosition pos : {tc::admobManager::kBanner1, tc::admobManager::kBanner2}) {
       tc::AdOverlayBox r = tc::anchoredRect(pos, tc::adnet::sizeInDp(tc::adnet::AdSize::Banner));
       for (float x : {r.x0 + 20, r.x1 - 20})
         for (float y : {r.y0 + 15, r.y1 - 15}) {
