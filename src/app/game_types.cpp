@@ -4,6 +4,7 @@
 #include "app/engine_demo.h"
 #include "crosspromo/register.h"
 #include "frame/ask_grown_up.h"
+#include "frame/dish_photo.h"
 #include "frame/loading.h"
 #include "frame/main_menu.h"
 #include "frame/parent_gate.h"
@@ -49,6 +50,7 @@ void registerAllTypes() {
   r.add<ParentGate>("ParentGate");
   r.add<AskGrownUp>("AskGrownUp");
   r.add<ParentsCorner>("ParentsCorner");
+  r.add<PhotoFlash>("PhotoFlash");
   registerInteractionTypes();
   registerBurgerTypes();
   registerCakeTypes();

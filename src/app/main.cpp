@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
+#include "platform/photo_camera.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -49,6 +50,16 @@ int runHeadless(tc::Engine& engine, const tc::Options& opt) {
     if (!view) view = tc::OffscreenView::create(engine, error);
     return view && view->screenshot(file, error);
   };
+  // The dishes' photos are drawn off-screen too, by the same view.
+  engine.photoCamera().setDeveloper([&](const tc::PhotoRequest& r) {
+    tc::PhotoPicture p;
+    if (!view) view = tc::OffscreenView::create(engine, p.error);
+    return view ? view->photo(r) : p;
+  });
+  struct Undevelop {
+    tc::Engine& e;
+    ~Undevelop() { e.photoCamera().setDeveloper({}); }
+  } undevelop{engine};
   runner.bannerAreas = tc::ads::bannerAreas;
   // Every script also checks that each tutorial hand it meets points at what to do.
   tc::kit::HandWatch hands(engine);

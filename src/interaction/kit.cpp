@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "ads/ads_calling.h"
+#include "frame/dish_photo.h"
 #include "interaction/drag.h"
 #include "platform/tween_animation.h"
 #include "sound/sound_manager.h"
@@ -208,6 +209,10 @@ void showNext(SceneObject* button, ParticleEffect* confetti, bool withCheer) {
   if (withCheer) cheer(kNextButtonCheer);
   if (confetti) confetti->play();
   show(button);
+}
+
+void photo(const char* dish, const std::vector<SceneObject*>& objects, const std::vector<SceneObject*>& leaveOut) {
+  takeDishPhoto(dish, objects, leaveOut);
 }
 
 void interstitial() { ads::ShowInterstitial(); }

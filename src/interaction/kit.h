@@ -153,6 +153,14 @@ void showBanners();
 // The engine's global time scale; every time of the kit stretches with it.
 void timeScale(float scale);
 
+// ---- the finished dish's photo -----------------------------------------------------
+
+// The dish is done: a flash, the shutter's click, and a photo of the objects
+// (with their children, but for leaveOut) as they stand at the end of this
+// frame, kept for the album on the fridge (frame/dish_photo.h). dish is the
+// album's name for it: "burger", "cake", "icecream" or "pizza".
+void photo(const char* dish, const std::vector<SceneObject*>& objects, const std::vector<SceneObject*>& leaveOut = {});
+
 // ---- recipe steps as one chain ---------------------------------------------------
 
 // A chain of steps owned by a behaviour: each step starts when the one before

@@ -8,6 +8,8 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/photo_camera.h"
+#include "platform/photos.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene_loader.h"
@@ -33,6 +35,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), log_(trace_), 
   log_.openFiles(config_.dataDir);
   assets_ = std::make_unique<Assets>(config_.assetsDir);
   prefs_ = std::make_unique<Prefs>(config_.dataDir, log_, trace_);
+  photos_ = std::make_unique<PhotoStore>(config_.dataDir, log_, trace_);
+  photoCamera_ = std::make_unique<PhotoCamera>();
   app_ = std::make_unique<AppServices>(config_, log_, trace_);
   audio_ = std::make_unique<NullAudio>(trace_);
   mainThread_ = std::make_unique<MainThread>();
@@ -543,6 +547,8 @@ void Engine::tick(double unscaledDt) {
   runRoutines();
   tweens_->update(time_.deltaTime, time_.unscaledDeltaTime, time_.frame);
   flushDestroyed();
+  // Before the scene goes: a photo shows the frame as it ends.
+  photoCamera_->developPending();
   if (pendingScene_) performSceneLoad();
 }
 

@@ -7,7 +7,8 @@
 // the game: scene-start hooks of behaviours enabled since the last frame; fixed
 // physics steps (trigger overlaps); pointer input; update hooks (animators and
 // particles among them); delayed calls and timed routines; tweens; deferred
-// destruction; a requested scene load. docs/ARCHITECTURE.md says more.
+// destruction; the photos asked for; a requested scene load.
+// docs/ARCHITECTURE.md says more.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,8 @@ class Prefs;
 class AppServices;
 class AudioBackend;
 class Camera;
+class PhotoCamera;
+class PhotoStore;
 
 struct EngineConfig {
   std::string assetsDir;
@@ -70,6 +73,10 @@ class Engine {
   Input& input() { return *input_; }
   Assets& assets() { return *assets_; }
   Prefs& prefs() { return *prefs_; }
+  // The photo album's files in the data dir (photos.h), read on first use.
+  PhotoStore& photos() { return *photos_; }
+  // Photos of objects on the screen, taken at the end of the frame (photo_camera.h).
+  PhotoCamera& photoCamera() { return *photoCamera_; }
   AppServices& app() { return *app_; }
   AudioBackend& audio() { return *audio_; }
   void setAudio(std::unique_ptr<AudioBackend> backend);
@@ -218,6 +225,8 @@ class Engine {
   std::mt19937 rng_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<PhotoStore> photos_;
+  std::unique_ptr<PhotoCamera> photoCamera_;
   std::unique_ptr<AppServices> app_;
   std::unique_ptr<AudioBackend> audio_;
   std::unique_ptr<MainThread> mainThread_;

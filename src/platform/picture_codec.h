@@ -16,5 +16,7 @@ std::mutex& pictureCodecLock();
 // IMG_Load and IMG_SavePNG under the lock.
 SDL_Surface* loadPictureFile(const std::string& path);
 int savePictureAsPng(SDL_Surface* surface, const std::string& path);
+// The picture as the bytes of an opaque (RGB) PNG file; false with why.
+bool encodeOpaquePng(SDL_Surface* surface, std::string& png, std::string& error);
 
 }  // namespace tc

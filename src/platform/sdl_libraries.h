@@ -15,7 +15,7 @@
 
 #include "platform/shared_library.h"
 
-#define TC_IMAGE_FUNCTIONS(X) X(IMG_LoadSizedSVG_RW) X(IMG_Load) X(IMG_LoadTyped_RW) X(IMG_SavePNG)
+#define TC_IMAGE_FUNCTIONS(X) X(IMG_LoadSizedSVG_RW) X(IMG_Load) X(IMG_LoadTyped_RW) X(IMG_SavePNG) X(IMG_SavePNG_RW)
 
 // clang-format off
 #define TC_MIXER_FUNCTIONS(X)                                                             \

@@ -65,13 +65,15 @@ enum class Kind {
   Ignite,      // a gas stove lit
   Fanfare,     // ta-da: the dish is served
   Instruction, // an on-screen instruction said aloud (src/sound/spoken_text.h)
+  Shutter,     // a camera's shutter: the finished dish's photo
 };
 
 const char* kindName(Kind k) {
   static const char* names[] = {"praise",   "prompt",      "click", "pop",    "chime",   "sparkle", "bell",
                                 "chop",     "till",        "pour",  "powder", "crack",   "whoosh",  "sprinkle",
                                 "squish",   "eat",         "wrong", "drop",   "freezer", "sizzle",  "motor",
-                                "oven hum", "freezer hum", "boil",  "grate",  "ignite",  "fanfare", "instruction"};
+                                "oven hum", "freezer hum", "boil",  "grate",  "ignite",  "fanfare", "instruction",
+                                "shutter"};
   return names[static_cast<int>(k)];
 }
 
@@ -122,6 +124,7 @@ const ClipKind kClipKinds[] = {
     {"sfx/fry", Kind::Sizzle},
     {"sfx/ignite", Kind::Ignite},
     {"sfx/tada", Kind::Fanfare},
+    {"sfx/shutter", Kind::Shutter},
     {"sfx/sizzle", Kind::Sizzle, true},
     {"sfx/grinder", Kind::Motor, true},
     {"sfx/blend", Kind::Motor, true},

@@ -109,6 +109,7 @@ void vegetablesManager::LastBunDone() {
   kit::cheer(7);
   kit::starBurst(starParticles.get(), bun.get());
   kit::steps(this).slide(plate_of_upperBun, 1800).slide(plate_of_burger, 22, {.delay = 0.5f}).call([this] {
+    kit::photo("burger", {plate_of_burger.get()}, {starTrail.get()});
     Animator& a = bunAnimator();
     a.setEnabled(true);
     a.play(clips.at(0)->name);

@@ -174,6 +174,7 @@ void CakeManager::n8Work() {
   kit::hide(n8.get());
   kit::cheer(11);
   kit::steps(this).then([this] { return kit::starTrail(starTrail.get(), star_of_trail); }).call([this] {
+    kit::photo("cake", {cakePlate.get()}, {starTrail.get()});
     kit::show(finalCakeParticles.get());
     Invoke("abc", 2);
   });

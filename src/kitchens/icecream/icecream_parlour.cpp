@@ -136,6 +136,7 @@ void IceCream_Manager::IceCreamToffieWork(int i) {
 void IceCream_Manager::n5work() {
   kit::selectClick();
   kit::hide(next5.get());
+  kit::photo("icecream", {cup.get()});
   confetti->play();
   kit::show(CashPanel.get());
 }

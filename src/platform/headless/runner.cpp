@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/parent_gate.h"
+#include "platform/photos.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -342,6 +343,11 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
     case K::Log:
       found = logs_.count(p.text) ? "it" : "no such log line";
       return logs_.count(p.text) > 0;
+    case K::Photos: {
+      size_t n = engine_.photos().count();
+      found = "photos == " + std::to_string(n);
+      return compare(static_cast<double>(n), p);
+    }
   }
   return false;
 }

@@ -113,6 +113,15 @@ bool prefNumber(Lexer& lx, const std::string& w, double& out, const char* expect
   return isFloat;
 }
 
+// ==, < or >.
+Predicate::Op comparison(Lexer& lx) {
+  std::string op = lx.word();
+  if (op == "==") return Predicate::Op::Eq;
+  if (op == "<") return Predicate::Op::Less;
+  if (op == ">") return Predicate::Op::Greater;
+  lx.fail("expected ==, < or >, found \"" + op + "\"");
+}
+
 Target target(Lexer& lx) {
   Target t;
   lx.skip();
@@ -231,16 +240,12 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
   } else if (w == "fill" || w == "alpha") {
     p->kind = w == "fill" ? K::Fill : K::Alpha;
     p->target = target(lx);
-    std::string op = lx.word();
-    if (op == "==")
-      p->op = Predicate::Op::Eq;
-    else if (op == "<")
-      p->op = Predicate::Op::Less;
-    else if (op == ">")
-      p->op = Predicate::Op::Greater;
-    else
-      lx.fail("expected ==, < or >, found \"" + op + "\"");
+    p->op = comparison(lx);
     p->number = lx.number();
+  } else if (w == "photos") {
+    p->kind = K::Photos;
+    p->op = comparison(lx);
+    p->number = lx.whole(lx.word(), "a number of photos");
   } else if (w == "cheer") {
     p->kind = K::Cheer;
     std::string k = lx.word();

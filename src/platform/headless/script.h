@@ -84,7 +84,9 @@
 //     rewarded_interstitial or app_open; also while it stands aside for the gate) | banner-shown "unit" (a banner of that
 //     ad unit shows an ad) | consent-form-shown | parent-gate-shown (the
 //     parental gate asks its question) | ask-grown-up-shown (the screen that
-//     sends a child for a grown-up shows) | not PRED
+//     sends a child for a grown-up shows) |
+//   photos OP N (the photos the album keeps in the data dir, one per
+//     finished dish) | not PRED
 //   OP is == (within 0.001), < or >.
 #include <memory>
 #include <stdexcept>
@@ -130,6 +132,7 @@ struct Predicate {
     ConsentFormShown,
     ParentGateShown,
     AskGrownUpShown,
+    Photos,
     Not
   } kind;
   Target target;
@@ -137,8 +140,8 @@ struct Predicate {
   std::string value;  // pref value as written; the layer of an ad call
   bool valueIsString = false;
   bool valueIsFloat = false;                        // a numeric pref value written as a float
-  enum class Op { Eq, Less, Greater } op = Op::Eq;  // fill and alpha
-  double number = 0;                                // timescale / fill / alpha / numeric pref value / cheer count
+  enum class Op { Eq, Less, Greater } op = Op::Eq;  // fill, alpha and photos
+  double number = 0;  // timescale / fill / alpha / numeric pref value / cheer count / photos
   int index = 0;                                    // cheer index
   std::unique_ptr<Predicate> inner;                 // for not
   std::string source;                               // as written

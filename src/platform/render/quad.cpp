@@ -123,6 +123,36 @@ void DrawList::submit(SDL_Renderer* r, DrawRecorder* recorder, const SDL_Rect* c
   }
 }
 
+bool DrawList::bounds(SDL_FRect& out) const {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  auto add = [&](float x, float y) {
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  };
+  for (const Command& c : commands_) {
+    if (c.geometry) {
+      for (size_t i = 0; i < c.vertices; ++i) {
+        const SDL_Vertex& v = vertices_[c.firstVertex + i];
+        add(v.position.x, v.position.y);
+      }
+      continue;
+    }
+    // Turned about its centre, as SDL_RenderCopyEx turns it.
+    float cx = c.dst.x + c.dst.w * 0.5f, cy = c.dst.y + c.dst.h * 0.5f;
+    float a = degToRad(static_cast<float>(c.angle)), cs = std::cos(a), sn = std::sin(a);
+    for (float sx : {-0.5f, 0.5f})
+      for (float sy : {-0.5f, 0.5f}) {
+        float dx = sx * c.dst.w, dy = sy * c.dst.h;
+        add(cx + dx * cs - dy * sn, cy + dx * sn + dy * cs);
+      }
+  }
+  if (x1 < x0) return false;
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 namespace {
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {

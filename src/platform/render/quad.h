@@ -65,6 +65,8 @@ class DrawList {
   // compared): drawing this frame within it over the earlier one's pixels
   // makes this frame.
   SDL_Rect damageFrom(const DrawList& earlier) const;
+  // The pixels its commands cover (a turned picture by its corners); false when it has none.
+  bool bounds(SDL_FRect& out) const;
 
   // A texture drawn with SDL_RenderCopyEx; an opaque one (no see-through
   // pixel) drawn at full alpha is copied without blending.

@@ -82,22 +82,7 @@ bool Renderer::prepare(Engine& engine, int width, int height) {
       pressed_.push_back({&b->object(), m * s * m.inverse()});
     }
 
-  for (const Drawable& d : collectDrawables(engine)) {
-    switch (d.kind) {
-      case DrawKind::Sprite:
-        drawSprite(*static_cast<SpriteRenderer*>(d.component));
-        break;
-      case DrawKind::Image:
-        drawImage(*static_cast<Image*>(d.component));
-        break;
-      case DrawKind::Text:
-        drawText(*static_cast<Text*>(d.component));
-        break;
-      case DrawKind::Particles:
-        drawParticles(*static_cast<ParticleEffect*>(d.component));
-        break;
-    }
-  }
+  for (const Drawable& d : collectDrawables(engine)) drawOne(d);
   drawAdOverlay(width, height);
   textures_.endFrame();
   texts_.endFrame();
@@ -113,6 +98,103 @@ bool Renderer::prepare(Engine& engine, int width, int height) {
     if (!change_.any()) change_.restructured = true;  // a difference no measure sees is still one
   }
   return change_.any();
+}
+
+void Renderer::drawOne(const Drawable& d) {
+  switch (d.kind) {
+    case DrawKind::Sprite:
+      drawSprite(*static_cast<SpriteRenderer*>(d.component));
+      break;
+    case DrawKind::Image:
+      drawImage(*static_cast<Image*>(d.component));
+      break;
+    case DrawKind::Text:
+      drawText(*static_cast<Text*>(d.component));
+      break;
+    case DrawKind::Particles:
+      drawParticles(*static_cast<ParticleEffect*>(d.component));
+      break;
+  }
+}
+
+PhotoPicture Renderer::photo(Engine& engine, const PhotoRequest& request, int width, int height) {
+  PhotoPicture out;
+  out.frameWidth = width;
+  out.frameHeight = height;
+  std::vector<const SceneObject*> subjects, leaveOut;
+  for (const auto& r : request.subjects)
+    if (const SceneObject* o = r.get()) subjects.push_back(o);
+  for (const auto& r : request.leaveOut)
+    if (const SceneObject* o = r.get()) leaveOut.push_back(o);
+  auto under = [](const std::vector<const SceneObject*>& roots, const SceneObject& o) {
+    return std::any_of(roots.begin(), roots.end(), [&](const SceneObject* r) { return r == &o || r->isAncestorOf(&o); });
+  };
+  // The objects alone: no particle (a star burst is not the dish), nothing left out.
+  std::vector<Drawable> kept;
+  for (const Drawable& d : collectDrawables(engine)) {
+    const SceneObject& o = d.component->object();
+    if (d.kind != DrawKind::Particles && under(subjects, o) && !under(leaveOut, o)) kept.push_back(d);
+  }
+  // The pictures drawn as this frame draws them (the same sizes: the same textures).
+  View full = viewFor(engine.mainCamera(), width, height);
+  assets_ = &engine.assets();
+  pressed_.clear();
+  auto drawKept = [&](const View& v, int w, int h) {
+    view_ = v;
+    width_ = w;
+    height_ = h;
+    frame_.clear(toSdlColor(request.paper), w, h);
+    for (const Drawable& d : kept) drawOne(d);
+  };
+  drawKept(full, width, height);
+  SDL_FRect drawn;
+  if (!frame_.bounds(drawn)) {
+    out.error = "nothing of it is drawn";
+    return out;
+  }
+  float margin = std::max(8.0f, 0.06f * std::max(drawn.w, drawn.h));
+  int x0 = static_cast<int>(std::floor(std::max(0.0f, drawn.x - margin)));
+  int y0 = static_cast<int>(std::floor(std::max(0.0f, drawn.y - margin)));
+  int x1 = static_cast<int>(std::ceil(std::min(static_cast<float>(width), drawn.x + drawn.w + margin)));
+  int y1 = static_cast<int>(std::ceil(std::min(static_cast<float>(height), drawn.y + drawn.h + margin)));
+  if (x1 - x0 < 8 || y1 - y0 < 8) {
+    out.error = "it is not on the screen";
+    return out;
+  }
+  int w = x1 - x0, h = y1 - y0;
+  out.crop = {x0, y0, w, h};
+  View shifted = full;
+  shifted.worldToPixel = Affine{1, 0, 0, 1, static_cast<float>(-x0), static_cast<float>(-y0)} * full.worldToPixel;
+  drawKept(shifted, w, h);
+
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  std::shared_ptr<SDL_Surface> pixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32),
+                                      SDL_FreeSurface);
+  bool ok = target && pixels && SDL_SetRenderTarget(renderer_, target) == 0;
+  if (ok) {
+    frame_.submit(renderer_, nullptr);
+    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0;
+  }
+  if (!ok) out.error = std::string("cannot draw the photo: ") + SDL_GetError();
+  SDL_SetRenderTarget(renderer_, before);
+  if (target) SDL_DestroyTexture(target);
+  frame_.clear(toSdlColor(request.paper), width, height);
+  if (!ok) return out;
+  int longest = std::max(w, h);
+  if (request.maxSide > 0 && longest > request.maxSide) {
+    float k = static_cast<float>(request.maxSide) / static_cast<float>(longest);
+    int sw = std::max(1, static_cast<int>(std::lround(w * k))), sh = std::max(1, static_cast<int>(std::lround(h * k)));
+    std::shared_ptr<SDL_Surface> small(SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32),
+                                       SDL_FreeSurface);
+    if (!small || SDL_SoftStretchLinear(pixels.get(), nullptr, small.get(), nullptr) != 0) {
+      out.error = std::string("cannot scale the photo down: ") + SDL_GetError();
+      return out;
+    }
+    pixels = small;
+  }
+  out.pixels = pixels;
+  return out;
 }
 
 void Renderer::drawAdOverlay(int width, int height) {

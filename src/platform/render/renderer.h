@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/photo_camera.h"
 #include "platform/render/quad.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture_cache.h"
@@ -23,6 +24,7 @@ class Image;
 class Text;
 class ParticleEffect;
 class DrawRecorder;
+struct Drawable;
 
 class Renderer {
  public:
@@ -45,6 +47,10 @@ class Renderer {
   // Draws the frame; only within clip when given, over the last frame
   // submitted (which the target must still hold).
   void submit(const SDL_Rect* clip = nullptr);
+  // A photo of the request's objects (photo_camera.h) as a width x height
+  // frame shows them now, drawn with this frame's pictures into a texture of
+  // the crop's size; the render target is put back as it was.
+  PhotoPicture photo(Engine& engine, const PhotoRequest& request, int width, int height);
   TextureCache& textures() { return textures_; }
   // Writes down every frame submitted and every texture made from now on.
   void record(DrawRecorder* recorder);
@@ -56,6 +62,7 @@ class Renderer {
   void drawText(const Text& t);
   void drawParticles(const ParticleEffect& p);
   void drawAdOverlay(int width, int height);
+  void drawOne(const Drawable& d);
 
   SDL_Renderer* renderer_;
   DrawRecorder* recorder_ = nullptr;

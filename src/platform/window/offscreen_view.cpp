@@ -23,6 +23,13 @@ class SdlOffscreenView : public OffscreenView {
     return ok;
   }
 
+  PhotoPicture photo(const PhotoRequest& request) override {
+    target_->begin();
+    PhotoPicture p = renderer_.photo(engine_, request, target_->width(), target_->height());
+    target_->end();
+    return p;
+  }
+
  private:
   Engine& engine_;
   std::unique_ptr<OffscreenTarget> target_;

@@ -10,6 +10,8 @@
 #include "platform/headless/script.h"
 #include "platform/layout_check.h"
 
+#include "platform/photo_camera.h"
+
 namespace tc {
 
 class Engine;
@@ -50,6 +52,8 @@ class OffscreenView {
   virtual ~OffscreenView() = default;
   static std::unique_ptr<OffscreenView> create(Engine& engine, std::string& error);
   virtual bool screenshot(const std::string& file, std::string& error) = 0;
+  // A photo of the request's objects as a frame of the reference size shows them.
+  virtual PhotoPicture photo(const PhotoRequest& request) = 0;
 };
 
 }  // namespace tc

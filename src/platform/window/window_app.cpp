@@ -99,6 +99,7 @@ class WindowApp {
 };
 
 WindowApp::~WindowApp() {
+  engine_.photoCamera().setDeveloper({});
 #ifndef __EMSCRIPTEN__
   if (audioDevice_.valid()) MixerAudio::closeDevice(audioDevice_.get());  // opened as the game ended
 #endif
@@ -153,6 +154,10 @@ bool WindowApp::open(std::unique_ptr<SvgPrefetch> prefetch, std::string& error) 
     if (!recorder_) return false;
     renderer_->record(recorder_.get());
   }
+  // Photos are drawn by the renderer on screen, at the window's size, so
+  // they take the pictures the frame has already made.
+  engine_.photoCamera().setDeveloper(
+      [this](const PhotoRequest& r) { return renderer_->photo(engine_, r, screen().width, screen().height); });
   pointer_ = std::make_unique<PointerFeed>(window_);
   engine_.app().setOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   return true;
