@@ -9,6 +9,7 @@
 #include "frame/main_menu.h"
 #include "frame/parent_gate.h"
 #include "frame/parents_corner.h"
+#include "frame/photo_album.h"
 #include "frame/selection.h"
 #include "frame/setting_popup.h"
 #include "frame/splash.h"
@@ -51,6 +52,9 @@ void registerAllTypes() {
   r.add<AskGrownUp>("AskGrownUp");
   r.add<ParentsCorner>("ParentsCorner");
   r.add<PhotoFlash>("PhotoFlash");
+  r.add<PhotoAlbum>("PhotoAlbum");
+  r.add<AlbumSwipe>("AlbumSwipe");
+  r.add<AlbumFridge>("AlbumFridge");
   registerInteractionTypes();
   registerBurgerTypes();
   registerCakeTypes();

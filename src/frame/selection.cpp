@@ -1,10 +1,8 @@
 #include "frame/selection.h"
 
-#include <cmath>
-
 #include "frame/game_manager.h"
 #include "frame/loading.h"
-#include "platform/camera.h"
+#include "frame/swipe.h"
 #include "platform/input.h"
 #include "platform/particles.h"
 #include "platform/tween.h"
@@ -88,9 +86,9 @@ void modelSelection::Movenext(bool moveNext) {
 
 void CarouselSwipe::onUiEndDrag(const UiPointerEvent& ev) {
   if (!carousel) return;
-  Vec2 moved = (ev.position - ev.pressPosition) * (1 / screen().canvasScale());
-  if (std::abs(moved.x) < distance || std::abs(moved.x) < std::abs(moved.y)) return;
-  bool forward = moved.x < 0;
+  int way = sidewaysSwipe(ev, distance);
+  if (way == 0) return;
+  bool forward = way < 0;
   Button* arrow = (forward ? carousel->next : carousel->back).get();
   if (arrow && arrow->isInteractable()) carousel->Movenext(forward);
 }

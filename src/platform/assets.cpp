@@ -173,6 +173,18 @@ const Sprite* Assets::addRuntimeSprite(const std::string& name, std::shared_ptr<
   return (runtimeSprites_[unique] = std::move(s)).get();
 }
 
+const Sprite* Assets::pictureFile(const std::string& path) {
+  auto it = pictureFiles_.find(path);
+  if (it != pictureFiles_.end()) return it->second.get();
+  auto s = std::make_unique<Sprite>();
+  s->name = path;
+  s->path = path;
+  if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0 || !readImageSize(path, s->size) ||
+      s->size.x <= 0 || s->size.y <= 0)
+    return nullptr;
+  return (pictureFiles_[path] = std::move(s)).get();
+}
+
 const Sprite* Assets::visiblePart(const Sprite& whole, Vec2 part) {
   // Asked for every frame a backdrop is drawn: found without making its name.
   // In millionths, so the arithmetic of two callers working out one part

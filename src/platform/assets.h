@@ -56,6 +56,10 @@ class Assets {
   // Registers pixels made at run time as a sprite of their pixel size. It lives
   // as long as the assets; a name already in use gets a number appended.
   const Sprite* addRuntimeSprite(const std::string& name, std::shared_ptr<SDL_Surface> surface);
+  // A PNG file outside the game's data (a photo of the album, in the data
+  // dir) as a sprite of its pixel size, decoded when first drawn. Made once
+  // per path; null when the file has no PNG header.
+  const Sprite* pictureFile(const std::string& path);
   // The centred part (fractions of width and height, each in (0, 1]) of an SVG
   // sprite, as a sprite of its own: made once, lives as long as the assets.
   const Sprite* visiblePart(const Sprite& whole, Vec2 part);
@@ -79,6 +83,7 @@ class Assets {
   std::map<std::string, nlohmann::ordered_json> scenes_, prefabs_, configs_;
   std::map<std::string, std::unique_ptr<Sprite>> sprites_;
   std::map<std::string, std::unique_ptr<Sprite>> runtimeSprites_;
+  std::map<std::string, std::unique_ptr<Sprite>> pictureFiles_;
   std::map<std::tuple<const Sprite*, long, long>, std::unique_ptr<Sprite>> parts_;  // parts in millionths
   std::map<std::string, std::unique_ptr<AnimationClip>> clips_;
   std::map<std::string, std::unique_ptr<AudioClip>> audio_;

@@ -151,6 +151,19 @@ bool PhotoStore::read(const Photo& p, std::string& bytes, std::string& error) co
   return true;
 }
 
+bool PhotoStore::whole(const Photo& p) {
+  auto it = whole_.find(p.file);
+  if (it != whole_.end()) return it->second;
+  std::string bytes, error;
+  bool ok = read(p, bytes, error);
+  if (ok && !isWholePng(bytes)) {
+    ok = false;
+    error = pathOf(p) + " is not a whole PNG picture";
+  }
+  if (!ok) log_.error("photos: " + error + "; the album leaves it out");
+  return whole_[p.file] = ok;
+}
+
 const std::vector<Photo>& PhotoStore::photos() {
   if (!loaded_) load();
   return photos_;

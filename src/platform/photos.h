@@ -23,6 +23,7 @@
 //
 // The store reads its files on first use, not at start-up.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ class PhotoStore {
   static bool isWholePng(const std::string& bytes);
   // Reads a photo's file (at most kMaxPhotoBytes); false with why.
   bool read(const Photo& p, std::string& bytes, std::string& error) const;
+  // Whether the photo's file can be shown: read and checked (isWholePng)
+  // once, as its file never changes. A broken one is logged once.
+  bool whole(const Photo& p);
 
   // "photo-000017-cake.png" -> 17 and "cake"; false for any other name.
   static bool parseName(const std::string& name, uint64_t& number, std::string& dish);
@@ -90,6 +94,7 @@ class PhotoStore {
   Trace& trace_;
   bool loaded_ = false;
   std::vector<Photo> photos_;
+  std::map<std::string, bool> whole_;  // by file name
   uint64_t next_ = 1;
   uint64_t version_ = 0;
 };
