@@ -9,6 +9,7 @@
 #include "frame/main_menu.h"
 #include "frame/parent_gate.h"
 #include "frame/parents_corner.h"
+#include "frame/parents_photos.h"
 #include "frame/photo_album.h"
 #include "frame/selection.h"
 #include "frame/setting_popup.h"
@@ -51,6 +52,7 @@ void registerAllTypes() {
   r.add<ParentGate>("ParentGate");
   r.add<AskGrownUp>("AskGrownUp");
   r.add<ParentsCorner>("ParentsCorner");
+  r.add<ParentsPhotos>("ParentsPhotos");
   r.add<PhotoFlash>("PhotoFlash");
   r.add<PhotoAlbum>("PhotoAlbum");
   r.add<AlbumSwipe>("AlbumSwipe");

@@ -129,7 +129,14 @@ Handover giveToUser(const std::string& bytes, const std::string& fileName) {
     return h;
   }
   h.ok = true;
-  h.where = target.string();
+  h.file = target.string();
+  // Under the home folder the way people write it.
+  const char* home = std::getenv("HOME");
+  std::string folder = dir.string(), homeDir = home ? home : "";
+  while (homeDir.size() > 1 && homeDir.back() == '/') homeDir.pop_back();
+  if (!homeDir.empty() && folder.compare(0, homeDir.size() + 1, homeDir + "/") == 0)
+    folder = "~" + folder.substr(homeDir.size());
+  h.place = folder;
   return h;
 }
 #endif

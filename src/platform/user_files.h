@@ -21,7 +21,8 @@ std::string userPicturesDir();
 
 struct Handover {
   bool ok = false;
-  std::string where;  // for the grown-up: the file written, or that it is a download
+  std::string file;   // the file written (its full path), or the download's name
+  std::string place;  // where to look, for people: "~/Pictures/Tiny Chefs", "your downloads"
   std::string error;  // when not ok
 };
 

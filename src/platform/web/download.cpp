@@ -32,7 +32,8 @@ Handover giveToUser(const std::string& bytes, const std::string& fileName) {
     return h;
   }
   h.ok = true;
-  h.where = "your downloads";
+  h.file = fileName;
+  h.place = "your downloads";
   return h;
 }
 
