@@ -60,7 +60,6 @@ void ParentsPhotos::Open() {
   click();
   page->setActive(true);
   confirm->setActive(false);
-  actions->setActive(true);
   shown = 0;
   say("");
   refresh();
@@ -144,7 +143,6 @@ void ParentsPhotos::DeleteAll() {
   click();
   size_t n = engine().photos().count();
   confirmText->text = n == 1 ? "Delete the one photo?" : "Delete all " + std::to_string(n) + " photos?";
-  actions->setActive(false);
   confirm->setActive(true);
   say("");
 }
@@ -154,7 +152,6 @@ void ParentsPhotos::ConfirmDeleteAll() {
   click();
   std::string error = engine().photos().removeAll();
   confirm->setActive(false);
-  actions->setActive(true);
   shown = 0;
   say(error.empty() ? "All the photos are deleted." : "Not all deleted: " + error);
   refresh();
@@ -164,7 +161,6 @@ void ParentsPhotos::KeepAll() {
   if (!confirm->activeSelf()) return;
   click();
   confirm->setActive(false);
-  actions->setActive(true);
 }
 
 void ParentsPhotos::bind(ClassBuilder<ParentsPhotos>& c) {
@@ -178,7 +174,6 @@ void ParentsPhotos::bind(ClassBuilder<ParentsPhotos>& c) {
       .field("count", &ParentsPhotos::count)
       .field("previous", &ParentsPhotos::previous)
       .field("next", &ParentsPhotos::next)
-      .field("actions", &ParentsPhotos::actions)
       .field("saveButton", &ParentsPhotos::saveButton)
       .field("deleteButton", &ParentsPhotos::deleteButton)
       .field("deleteAllButton", &ParentsPhotos::deleteAllButton)

@@ -24,9 +24,8 @@ class ParentsPhotos : public Behaviour {
   Ref<Text> none;  // said instead of a photo while there is none
   Ref<Text> count;
   Ref<Button> previous, next;
-  Ref<SceneObject> actions;  // the three buttons below
   Ref<Button> saveButton, deleteButton, deleteAllButton;
-  Ref<SceneObject> confirm;  // "Delete all N photos?" and its two answers
+  Ref<SceneObject> confirm;  // over the page: "Delete all N photos?" and its two answers
   Ref<Text> confirmText;
   Ref<Button> yesButton, noButton;
   Ref<Text> note;
