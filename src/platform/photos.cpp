@@ -252,9 +252,13 @@ void PhotoStore::load() {
           if (dropped++ == 0) firstDropped = logExcerpt(e.dump());
           continue;
         }
-        // A file gone (deleted while the index could not be written) just leaves the list.
         if (!usable(p.file)) {
           rewrite = true;
+          // A file gone (deleted while the index could not be written) just
+          // leaves the list; one there that we do not take (a link, too large) is told.
+          std::error_code sec;
+          if (fs::exists(fs::symlink_status(fs::path(dir_) / p.file, sec)) && dropped++ == 0)
+            firstDropped = logExcerpt(e.dump());
           continue;
         }
         list.push_back(p);
