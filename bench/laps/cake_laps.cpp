@@ -9,11 +9,17 @@
 // Without ADS_PROFILE the laps start at SCENE and no ad service is made (as a
 // script test started there). With it, the run starts as a player's does, at
 // the first scene, whose persistent ad services (facade, controller, app-open,
-// consent) then run on that profile under every lap.
+// consent) then run on that profile under every lap. Each lap's dish has its
+// photo taken for the album as in a headless run (drawn off-screen, kept in a
+// data dir of its own), and the album is emptied before the next lap.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +31,10 @@
 #include "platform/engine.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
+#include "platform/photo_camera.h"
+#include "platform/photos.h"
 #include "platform/tween.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -60,7 +69,22 @@ int main(int argc, char** argv) {
   std::vector<tc::script::Command> commands = tc::script::parse(text.str(), scriptFile);
 
   tc::registerAllTypes();
-  tc::Engine engine(tc::EngineConfig{assets, "", true, 1});
+  std::string dataDir = (std::filesystem::temp_directory_path() / "tc-laps-XXXXXX").string();
+  if (!mkdtemp(dataDir.data())) {
+    std::fprintf(stderr, "cake_laps: cannot make a data dir in %s\n", dataDir.c_str());
+    return 2;
+  }
+  struct RemoveDir {
+    std::string dir;
+    ~RemoveDir() { std::filesystem::remove_all(dir); }
+  } removeDir{dataDir};
+  tc::Engine engine(tc::EngineConfig{assets, dataDir, true, 1});
+  std::unique_ptr<tc::OffscreenView> view;
+  engine.photoCamera().setDeveloper([&](const tc::PhotoRequest& r) {
+    tc::PhotoPicture p;
+    if (!view) view = tc::OffscreenView::create(engine, p.error);
+    return view ? view->photo(r) : p;
+  });
   tc::AdProfile adProfile;
   try {
     adProfile = tc::AdProfile::load(profile);
@@ -82,6 +106,7 @@ int main(int argc, char** argv) {
   for (int lap = 0; lap < laps; ++lap) {
     auto t0 = std::chrono::steady_clock::now();
     double game0 = engine.time().unscaledTime;
+    engine.photos().removeAll();  // each lap's script expects the album it started with
     engine.loadSceneNow(scene);
     runner.forgetSeen();
     if (runner.run(commands) != 0) {
@@ -99,6 +124,7 @@ int main(int argc, char** argv) {
               seconds.front(), seconds.back(), slowestLate);
   std::printf("after the laps: %d live tweens, %zu objects; RSS %.1f MB after the first lap, %.1f MB after the last\n",
               engine.tweens().activeCount(), engine.objectCount(), rssAfterFirst, rssMb());
+  engine.photoCamera().setDeveloper({});
   std::vector<double> sorted = seconds;
   std::sort(sorted.begin(), sorted.end());
   double median = sorted.size() % 2 ? sorted[sorted.size() / 2]

@@ -51,7 +51,7 @@ void Trace::emit(const char* kind, nlohmann::json fields) {
   line["kind"] = kind;
   for (auto& [k, v] : fields.items()) line[k] = v;
   makeUtf8(line);
-  for (auto& l : listeners_) l(line);
+  for (auto& l : listeners_) l.second(line);
   if (file_) {
     std::string s = line.dump();
     s += '\n';

@@ -21,7 +21,15 @@ class Trace {
   void close();
   // Adds "t", "frame" and "kind" to the fields and writes the line.
   void emit(const char* kind, nlohmann::json fields = nlohmann::json::object());
-  void listen(Listener l) { listeners_.push_back(std::move(l)); }
+  // Returns the listener's number, for unlisten: a listener that goes before
+  // the trace (a script runner) takes itself off.
+  int listen(Listener l) {
+    listeners_.emplace_back(++lastListener_, std::move(l));
+    return lastListener_;
+  }
+  void unlisten(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+  }
   void setClock(std::function<double()> now, std::function<uint64_t()> frame) {
     now_ = std::move(now);
     frame_ = std::move(frame);
@@ -29,7 +37,8 @@ class Trace {
 
  private:
   FILE* file_ = nullptr;
-  std::vector<Listener> listeners_;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int lastListener_ = 0;
   std::function<double()> now_;
   std::function<uint64_t()> frame_;
 };

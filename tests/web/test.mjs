@@ -4,12 +4,16 @@
 // grown-up: the padlock of the screen that asks for one, the parental gate), the
 // app-open ad closed and Play pressed with touches, and the
 // dish selection's screenshot held against the desktop build's of the same
-// scene. Then the page's web requests are put through their limits, and a
-// second visit checks what the browser kept: the settings and the consent
-// answer (IndexedDB) and the page, its code and data (not asked of the server
+// scene. The cake kitchen is played in the page (its script, through the
+// headless runner's input path) for a photo of the cake, which the fridge
+// (touched) shows in the album, and a grown-up saves as a download. Then the
+// page's web requests are put through their limits, and a second visit checks
+// what the browser kept: the settings, the consent answer and the album's
+// photo (IndexedDB) and the page, its code and data (not asked of the server
 // again), and that the mouse works as the same single pointer. The page is
 // then checked as a browser checks an app before it offers to install it, and
-// a new build served: its service worker takes over and the old cache goes.
+// a new build served: its service worker takes over and the old cache goes;
+// with the network off, the album still shows the kept photo.
 //
 // Then as a phone held upright (390 x 844, and 375 x 812 in a browser that
 // makes no touches of a page's own, as Safari) and on its side (844 x 390),
@@ -28,7 +32,8 @@
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
 import { launchChromium } from './browser.mjs';
 import { serve } from './serve.mjs';
@@ -172,6 +177,14 @@ function probe() {
     },
     state: (id) => JSON.parse(UTF8ToString(Module._tc_page_request_state(id))),
     gateKeys: () => (p.ready() ? JSON.parse(UTF8ToString(Module._tc_page_gate_keys())) : []),
+    photos: () => (p.ready() ? Module._tc_page_photos() : -1),
+    play(scene, script) {
+      const a = p.str(scene), b = p.str(script);
+      const failure = UTF8ToString(Module._tc_page_play(a, b));
+      Module._free(a);
+      Module._free(b);
+      return failure;
+    },
     firstFrame: () => performance.getEntriesByName('tiny-chefs-first-frame')[0]?.startTime ?? null,
     sound: () => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'),
   };
@@ -402,6 +415,41 @@ try {
   check(problems.length === 0, 'no error in the console while playing', problems.join('; '));
   problems.length = 0;
 
+  // ---- the album: a finished cake's photo, taken by the page's own renderer ----
+  // No ad over the kitchen while its script plays (the page's ads fill, the
+  // headless runs' do not): "RemoveAds" for the kitchen only.
+  const cake = readFileSync(join(dirname(fileURLToPath(import.meta.url)), '../scripts/cake_kitchen.tcs'), 'utf8');
+  const played = await page.evaluate((s) => tcProbe.play('CakeScene', 'set-pref "RemoveAds" 1\n' + s), cake);
+  check(played === '', 'the cake kitchen plays to its end in the page', played);
+  check(await page.evaluate(() => tcProbe.photos()) === 1, 'the finished cake left one photo');
+  await page.evaluate(() => tcProbe.play('MainMenu', 'set-pref "RemoveAds" 0\nwait 0.1'));
+  await pause(1000);
+  await touch(page, 'fridge');
+  await sceneIs(page, 'Album', 5000);
+  check(true, 'the fridge (touched) opens the album');
+  await placeOf(page, 'picture', 2000).then(() => check(true, 'the album shows the cake\'s photo'))
+    .catch(() => check(false, 'the album shows the cake\'s photo'));
+  await pause(1500);
+  await page.screenshot({ path: join(outDir, 'page-album.png') });
+  // Save a copy, for a grown-up behind the gate: the page offers it as a download.
+  await page.evaluate(() => { Module.tcDownloads = []; });
+  await touch(page, 'open');
+  await touch(page, 'parents');
+  const albumKeys = await until(page, 'the parental gate', () => { const k = tcProbe.gateKeys(); return k.length && k; }, null, 5000);
+  for (const k of albumKeys) await touch(page, k);
+  await touch(page, 'photos', 5000);
+  await touch(page, 'photos_save', 5000);
+  const downloads = await until(page, 'the download', () => Module.tcDownloads.length && Module.tcDownloads, null, 3000)
+    .catch(() => []);
+  check(downloads.length === 1 && /^Tiny Chefs cake .*\.png$/.test(downloads[0].name) && downloads[0].size > 1000,
+    'save a copy offers the photo as a download', JSON.stringify(downloads));
+  await page.screenshot({ path: join(outDir, 'page-album-saved.png') });
+  await touch(page, 'photos_close');
+  await touch(page, 'corner_close');
+  await touch(page, 'close');
+  check(problems.length === 0, 'no error in the console in the album', problems.join('; '));
+  problems.length = 0;
+
   // ---- the page's web requests against their limits ----
   phase = 'checks';
   for (const [what, address, picture, cap, timeoutMs, redirects, want] of requestChecks) {
@@ -439,6 +487,9 @@ try {
   }
   check(!formShown, 'the consent answer is kept across visits (no form on the second)');
   await sceneIs(page, 'MainMenu', 10000);
+  check(await page.evaluate(() => tcProbe.photos()) === 1, 'the album\'s photo is kept across visits (IndexedDB)');
+  await placeOf(page, 'pinned', 3000).then(() => check(true, 'the fridge shows the kept photo'))
+    .catch(() => check(false, 'the fridge shows the kept photo'));
   // The mouse is the same pointer as a finger: it closes this visit's app-open ad.
   const close = await placeOf(page, 'ad:close', 15000);
   await page.mouse.click(close.x, close.y, { delay: 100 });
@@ -447,6 +498,29 @@ try {
     .catch((e) => check(false, 'a mouse click closes the app-open ad', e.message));
   check(problems.length === 0, 'no error in the console on the second visit', problems.join('; '));
   problems.length = 0;
+
+  // ---- the album offline: the page from its worker, the photo from IndexedDB ----
+  await page.setOfflineMode(true);
+  await stopServer();
+  phase = 'offline';
+  try {
+    await page.reload({ waitUntil: 'load' });
+    await sceneIs(page, 'MainMenu', 30000);
+    await placeOf(page, 'ad:close', 15000).then((at) => page.mouse.click(at.x, at.y, { delay: 100 })).catch(() => {});
+    await pause(1000);
+    await touch(page, 'fridge');
+    await sceneIs(page, 'Album', 5000);
+    await placeOf(page, 'picture', 2000).then(() => check(true, 'with the network off the album shows the kept photo'))
+      .catch(() => check(false, 'with the network off the album shows the kept photo'));
+    await pause(1000);
+    await page.screenshot({ path: join(outDir, 'page-album-offline.png') });
+    check(problems.length === 0, 'no error in the console in the album offline', problems.join('; '));
+    problems.length = 0;
+  } finally {
+    phase = 'game';
+    await page.setOfflineMode(false);
+    server = logRequests(await serve(webDir, port));
+  }
 
   // ---- installable, as the browser judges it ----
   const cdp = await page.createCDPSession();

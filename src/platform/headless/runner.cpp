@@ -42,7 +42,7 @@ bool compare(double v, const script::Predicate& p) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {
-  engine_.trace().listen([this](const nlohmann::json& line) {
+  listener_ = engine_.trace().listen([this](const nlohmann::json& line) {
     const std::string kind = line.value("kind", "");
     if (kind == "event") events_.insert(line.value("name", ""));
     if (kind == "log") logs_.insert(line.value("text", ""));
@@ -50,6 +50,8 @@ ScriptRunner::ScriptRunner(Engine& engine, std::string file) : engine_(engine), 
     if (kind == "cheer") cheers_[line.value("index", -1)] += 1;
   });
 }
+
+ScriptRunner::~ScriptRunner() { engine_.trace().unlisten(listener_); }
 
 void ScriptRunner::forgetSeen() {
   events_.clear();

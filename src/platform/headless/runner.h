@@ -21,6 +21,9 @@ class ScriptRunner {
  public:
   static constexpr double kStep = 1.0 / 60.0;
   ScriptRunner(Engine& engine, std::string file);
+  ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
   // Runs the commands; returns 0 when all expectations hold, 1 on the first
   // failure (its message is in failure()).
   int run(const std::vector<script::Command>& commands);
@@ -78,6 +81,7 @@ class ScriptRunner {
   std::map<std::string, int> adCalls_;  // "layer op" -> calls so far
   std::map<int, int> cheers_;           // cheer index -> times played so far
   Vec2 pointer_;
+  int listener_ = 0;  // its listener on the engine's trace, taken off as it goes
 };
 
 }  // namespace tc

@@ -12,6 +12,10 @@
 //     what a child can press now: [{name, x0, y0, x1, y1}] in pixels from the
 //     canvas's top left (ad buttons named "ad:ID")
 //   Module._tc_page_clear_colour()   0xRRGGBB: what shows where the scene draws nothing
+//   Module._tc_page_photos()   (the photos the album keeps)
+//   UTF8ToString(Module._tc_page_play(scenePtr, scriptPtr))   (loads the scene and
+//     plays the script there through the headless runner's real input path, in
+//     this page's frames' stead: "" when every expectation held, else the failure)
 #include <emscripten.h>
 
 #include <algorithm>
@@ -23,8 +27,11 @@
 #include "platform/ads/overlay.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/headless/runner.h"
+#include "platform/headless/script.h"
 #include "platform/layout_check.h"
 #include "platform/parent_gate.h"
+#include "platform/photos.h"
 #include "platform/prefs.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
@@ -92,6 +99,23 @@ EMSCRIPTEN_KEEPALIVE const char* tc_page_gate_keys() {
   if (auto* gate = tc::engine().findObjectOfType<tc::ParentGateProbe>())
     for (tc::SceneObject* o : gate->gatePresses(tc::GateAnswer::Right)) names.push_back(o->name);
   out = names.dump();
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int tc_page_photos() { return static_cast<int>(tc::engine().photos().count()); }
+
+// A whole kitchen played at the runner's fixed step within one call: the page
+// stands still meanwhile, and its frames go on from where the script left the game.
+EMSCRIPTEN_KEEPALIVE const char* tc_page_play(const char* scene, const char* script) {
+  static std::string out;
+  try {
+    auto commands = tc::script::parse(script, "page.tcs");
+    tc::engine().loadSceneNow(scene);
+    tc::ScriptRunner runner(tc::engine(), "page.tcs");
+    out = runner.run(commands) == 0 ? "" : runner.failure();
+  } catch (const std::exception& e) {
+    out = e.what();
+  }
   return out.c_str();
 }
 
