@@ -1,5 +1,6 @@
 #include "frame/ask_grown_up.h"
 
+#include "frame/made_once.h"
 #include "frame/parent_gate.h"
 #include "platform/assets.h"
 #include "sound/sound_manager.h"
@@ -13,15 +14,8 @@ void play(const AudioClip* clip) {
 }
 }  // namespace
 
-AskGrownUp& AskGrownUp::get() {
-  if (auto* a = engine().findObjectOfType<AskGrownUp>(true)) return *a;
-  // A template error is thrown on: without the screen the question is not asked.
-  engine().addSceneData(engine().assets().dir() + "/prefabs/ask_grown_up.json",
-                        json{{"objects", json::array({{{"use", "ask_grown_up"}}})}});
-  auto* a = engine().findObjectOfType<AskGrownUp>(true);
-  if (!a) throw MissingReference("prefabs/ask_grown_up.json has no AskGrownUp");
-  return *a;
-}
+// Without the screen the question is not asked.
+AskGrownUp& AskGrownUp::get() { return madeOnce<AskGrownUp>("ask_grown_up", "AskGrownUp"); }
 
 void AskGrownUp::ask(Component& owner, std::function<void()> onGrownUp) {
   AskGrownUp& a = get();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/assets.h"
+#include "frame/made_once.h"
 #include "platform/photo_camera.h"
 #include "platform/photos.h"
 #include "platform/picture_codec.h"
@@ -15,14 +15,7 @@ bool isKnownDish(const std::string& dish) {
   return std::any_of(std::begin(kDishNames), std::end(kDishNames), [&](const char* d) { return dish == d; });
 }
 
-PhotoFlash& PhotoFlash::get() {
-  if (auto* f = engine().findObjectOfType<PhotoFlash>(true)) return *f;
-  engine().addSceneData(engine().assets().dir() + "/prefabs/photo_flash.json",
-                        json{{"objects", json::array({{{"use", "photo_flash"}}})}});
-  auto* f = engine().findObjectOfType<PhotoFlash>(true);
-  if (!f) throw MissingReference("prefabs/photo_flash.json has no PhotoFlash");
-  return *f;
-}
+PhotoFlash& PhotoFlash::get() { return madeOnce<PhotoFlash>("photo_flash", "PhotoFlash"); }
 
 void PhotoFlash::awake() {
   flash->object().setActive(false);

@@ -1,5 +1,6 @@
 #include "frame/parent_gate.h"
 
+#include "frame/made_once.h"
 #include "platform/assets.h"
 #include "sound/sound_manager.h"
 
@@ -16,15 +17,8 @@ void play(const AudioClip* SoundManager::*clip) {
 
 }  // namespace
 
-ParentGate& ParentGate::get() {
-  if (auto* g = engine().findObjectOfType<ParentGate>(true)) return *g;
-  // A template error is thrown on: with no gate nothing may open.
-  engine().addSceneData(engine().assets().dir() + "/prefabs/parent_gate.json",
-                        json{{"objects", json::array({{{"use", "parent_gate"}}})}});
-  auto* g = engine().findObjectOfType<ParentGate>(true);
-  if (!g) throw MissingReference("prefabs/parent_gate.json has no ParentGate");
-  return *g;
-}
+// With no gate nothing may open.
+ParentGate& ParentGate::get() { return madeOnce<ParentGate>("parent_gate", "ParentGate"); }
 
 void ParentGate::ask(Component& owner, std::function<void()> onPassed, std::function<void()> onDeclined) {
   ParentGate& g = get();

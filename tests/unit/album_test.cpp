@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ads_fixture.h"
+#include "test_engine.h"
 #include "frame/parents_photos.h"
 #include "frame/photo_album.h"
 #include "platform/assets.h"
@@ -20,12 +21,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using tctest::readFile;
 
 std::string png(uint8_t shade) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 80, 60, 32, SDL_PIXELFORMAT_RGBA32);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "ads_fixture.h"
+#include "test_engine.h"
 #include "frame/tap_to_carry.h"
 #include "platform/assets.h"
 #include "platform/headless/runner.h"
@@ -28,12 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using tctest::readFile;
 
 // RGB pixels, top row first.
 struct Pixels {

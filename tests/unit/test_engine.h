@@ -6,8 +6,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +31,14 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 inline std::string fixturesDir() { return TC_TEST_FIXTURES; }
 inline std::string assetsDir() { return fixturesDir() + "/assets"; }
+
+// A whole file's bytes ("" when it cannot be read).
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 // A new empty directory under the system temp dir; the caller removes it.
 inline std::string makeTempDir(const std::string& tag) {

@@ -66,12 +66,7 @@ class Env {
   std::optional<std::string> old_;
 };
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string readFile(const fs::path& p) { return tctest::readFile(p.string()); }
 
 class SaveACopyTest : public ::testing::Test {
  protected:

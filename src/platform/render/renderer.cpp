@@ -121,11 +121,13 @@ PhotoPicture Renderer::photo(Engine& engine, const PhotoRequest& request, int wi
   PhotoPicture out;
   out.frameWidth = width;
   out.frameHeight = height;
-  std::vector<const SceneObject*> subjects, leaveOut;
-  for (const auto& r : request.subjects)
-    if (const SceneObject* o = r.get()) subjects.push_back(o);
-  for (const auto& r : request.leaveOut)
-    if (const SceneObject* o = r.get()) leaveOut.push_back(o);
+  auto live = [](const std::vector<Ref<SceneObject>>& refs) {
+    std::vector<const SceneObject*> out;
+    for (const auto& r : refs)
+      if (const SceneObject* o = r.get()) out.push_back(o);
+    return out;
+  };
+  std::vector<const SceneObject*> subjects = live(request.subjects), leaveOut = live(request.leaveOut);
   auto under = [](const std::vector<const SceneObject*>& roots, const SceneObject& o) {
     return std::any_of(roots.begin(), roots.end(), [&](const SceneObject* r) { return r == &o || r->isAncestorOf(&o); });
   };
