@@ -347,6 +347,7 @@ std::string PhotoStore::remove(const std::string& file) {
   std::error_code ec;
   fs::remove(pathOf(*it), ec);
   if (ec) return "cannot delete " + pathOf(*it) + ": " + ec.message();
+  whole_.erase(it->file);
   photos_.erase(it);
   ++version_;
   trace_.emit("photo-deleted", {{"file", file}, {"count", photos_.size()}});
@@ -365,6 +366,8 @@ std::string PhotoStore::removeAll() {
     if (ec) {
       if (error.empty()) error = "cannot delete " + pathOf(p) + ": " + ec.message();
       kept.push_back(p);
+    } else {
+      whole_.erase(p.file);
     }
   }
   if (kept.size() == photos_.size()) return error;
