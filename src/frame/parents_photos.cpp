@@ -14,6 +14,9 @@ namespace tc {
 namespace {
 
 constexpr size_t kNoteWidth = 22;  // characters of the note per line at its size
+// After a delete the button rests this long, so a double tap deletes only the
+// photo that was shown, not the one that came up behind it unseen.
+constexpr double kDeleteRest = 0.6;
 
 void click() {
   if (SoundManager* s = SoundManager::instance) s->PlayEffect(s->buttonClick);
@@ -52,8 +55,12 @@ void ParentsPhotos::update() {
     page->setActive(false);
     return;
   }
-  if (engine().photos().version() != version_) refresh();
+  bool restEnded = deleteRestUntil_ > 0 && !deleteResting();
+  if (restEnded) deleteRestUntil_ = 0;
+  if (restEnded || engine().photos().version() != version_) refresh();
 }
+
+bool ParentsPhotos::deleteResting() const { return engine().time().unscaledTime < deleteRestUntil_; }
 
 void ParentsPhotos::Open() {
   if (isOpen()) return;
@@ -88,7 +95,7 @@ void ParentsPhotos::refresh() {
   previous->interactable = shown > 0;
   next->interactable = shown < n - 1;
   saveButton->interactable = any;
-  deleteButton->interactable = any;
+  deleteButton->interactable = any && !deleteResting();
   // Also photos whose files are broken, which no page shows.
   deleteAllButton->interactable = engine().photos().count() > 0;
 }
@@ -135,6 +142,7 @@ void ParentsPhotos::Delete() {
   click();
   std::string error = engine().photos().remove(photos_[shown].file);
   say(error.empty() ? "Deleted." : "Not deleted: " + error);
+  deleteRestUntil_ = engine().time().unscaledTime + kDeleteRest;
   refresh();
 }
 

@@ -52,9 +52,11 @@ class ParentsPhotos : public Behaviour {
  private:
   void refresh();
   void say(const std::string& text);
+  bool deleteResting() const;
 
   std::vector<Photo> photos_;
   uint64_t version_ = 0;
+  double deleteRestUntil_ = 0;  // unscaled time; 0 once the Delete button is back
 };
 
 }  // namespace tc

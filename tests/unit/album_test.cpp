@@ -217,8 +217,11 @@ check-layout
 click "photos_next"
 click "photos_save"
 expect photos == 3
-click "photos_delete"
+# A double tap deletes only the photo shown; the next one can go a moment later.
+double-tap "photos_delete"
 expect photos == 2
+wait 0.7
+expect interactable "photos_delete"
 click "photos_delete_all"
 expect active "photos_confirm"
 check-layout
