@@ -18,7 +18,7 @@
 // Then as a phone held upright (390 x 844, and 375 x 812 in a browser that
 // makes no touches of a page's own, as Safari) and on its side (844 x 390),
 // touch only, at 3 device pixels per CSS pixel, and as a tablet (1024 x 768): at the
-// consent form, the app-open ad, the main menu and the dish selection the
+// consent form, the app-open ad, the main menu, the album and the dish selection the
 // scene fills at least 90 % of the screen's shorter side, and everything a
 // child can press is at least 44 CSS px across; the game is played by touch to
 // the dish selection. Upright, the page is then reloaded with the network off
@@ -618,6 +618,15 @@ try {
       await pause(1500);  // the menu's buttons in place
       await screenChecks(phone, 'the main menu', label);
       if (device.shots) await phone.screenshot({ path: join(outDir, `${device.shots}-menu.png`) });
+      // The album on the fridge, empty on a first visit: its house and settings by touch.
+      await touch(phone, 'fridge');
+      await sceneIs(phone, 'Album', 15000);
+      await pause(800);
+      await screenChecks(phone, 'the album', label);
+      if (device.shots) await phone.screenshot({ path: join(outDir, `${device.shots}-album.png`) });
+      await touch(phone, 'home');
+      await sceneIs(phone, 'MainMenu', 15000);
+      await pause(1500);
       await touch(phone, 'play');
       await sceneIs(phone, 'Selection', 15000);
       await pause(2000);
