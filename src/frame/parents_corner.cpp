@@ -23,7 +23,6 @@ namespace ss = sound_settings;
 
 namespace {
 
-constexpr size_t kLineWidth = 54;     // characters of the corner's small text per line
 constexpr size_t kPageLineWidth = 52;  // characters per line of the privacy page
 constexpr size_t kPageLines = 7;       // lines per privacy page
 
@@ -59,6 +58,7 @@ void ParentsCorner::start() {
   tapSwitch->addListener([this] { TapSwitch(); });
   privacyButton->addListener([this] { PrivacyChoice(); });
   privacyMore->addListener([this] { OpenPrivacyPage(); });
+  adsMore->addListener([this] { OpenAdsPage(); });
   privacyPageClose->addListener([this] { ClosePrivacyPage(); });
   privacyPageNext->addListener([this] { NextPrivacyPage(); });
   privacyPageBack->addListener([this] { PreviousPrivacyPage(); });
@@ -83,15 +83,14 @@ void ParentsCorner::openCorner() {
 void ParentsCorner::showCorner() {
   corner->setActive(true);
   privacyPage->setActive(false);
-  adsText->text = adsChoiceText();
   refresh();
   showPrivacy(privacyChoiceNote());
 }
 
 std::string ParentsCorner::privacyChoiceNote() {
-  if (!adPolicy().mayPersonalise()) return "Ads are never personalised: no consent to give.";
-  return ads::privacyOptionsAvailable() ? "Shows the consent form again, to change your choice."
-                                        : "No consent is asked where you are.";
+  if (!adPolicy().mayPersonalise()) return "Ads never personalised";
+  return ads::privacyOptionsAvailable() ? "Shows the consent form"
+                                        : "No consent asked here";
 }
 
 std::vector<std::string> ParentsCorner::pages(const std::vector<std::string>& paragraphs, size_t width,
@@ -121,13 +120,26 @@ std::vector<std::string> ParentsCorner::pages(const std::vector<std::string>& pa
 // Read each time the page opens, so it shows the text as it ships.
 void ParentsCorner::OpenPrivacyPage() {
   if (!isOpen() || privacyPage->activeSelf()) return;
-  click();
+  std::vector<std::string> shown;
   try {
-    pages_ = pages(privacyParagraphs(engine().assets().dir()), kPageLineWidth, kPageLines);
+    shown = pages(privacyParagraphs(engine().assets().dir()), kPageLineWidth, kPageLines);
   } catch (const DataError& e) {
     engine().log().error(e.what());
-    pages_ = {wrap(std::string("The privacy text is missing: ") + kPrivacyTextFile, kPageLineWidth)};
+    shown = {wrap(std::string("The privacy text is missing: ") + kPrivacyTextFile, kPageLineWidth)};
   }
+  openPages("What the game collects", std::move(shown));
+}
+
+// Written from the ad policy in force each time, as the game runs under it.
+void ParentsCorner::OpenAdsPage() {
+  if (!isOpen() || privacyPage->activeSelf()) return;
+  openPages("How ads are chosen", pages({adsChoiceText()}, kPageLineWidth, kPageLines));
+}
+
+void ParentsCorner::openPages(const char* title, std::vector<std::string> shown) {
+  click();
+  pages_ = std::move(shown);
+  privacyPageTitle->text = title;
   privacyPage->setActive(true);
   showPage(0);
 }
@@ -203,7 +215,7 @@ void ParentsCorner::PrivacyChoice() {
     return;
   }
   ads::showPrivacyOptions(*this, [this](std::optional<std::string> error) {
-    showPrivacy(error ? "The consent form cannot be shown now." : "Your choice is saved on this device.");
+    showPrivacy(error ? "Cannot show the form now" : "Your choice is saved");
   });
 }
 
@@ -250,7 +262,7 @@ std::string ParentsCorner::adsChoiceText() {
          playTime(p.fullScreenInterval);
   t += ".";
   if (p.gateAdTaps) t += " A tap on an ad asks the gate first.";
-  return wrap(t, kLineWidth);
+  return t;
 }
 
 std::string ParentsCorner::wrap(const std::string& text, size_t width) {
@@ -283,9 +295,10 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .field("tapNote", &ParentsCorner::tapNote)
       .field("privacyButton", &ParentsCorner::privacyButton)
       .field("privacyNote", &ParentsCorner::privacyNote)
-      .field("adsText", &ParentsCorner::adsText)
       .field("privacyMore", &ParentsCorner::privacyMore)
+      .field("adsMore", &ParentsCorner::adsMore)
       .field("privacyPage", &ParentsCorner::privacyPage)
+      .field("privacyPageTitle", &ParentsCorner::privacyPageTitle)
       .field("privacyPageText", &ParentsCorner::privacyPageText)
       .field("privacyPageNumber", &ParentsCorner::privacyPageNumber)
       .field("privacyPageBack", &ParentsCorner::privacyPageBack)
@@ -300,6 +313,7 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .method("TapSwitch", &ParentsCorner::TapSwitch)
       .method("PrivacyChoice", &ParentsCorner::PrivacyChoice)
       .method("OpenPrivacyPage", &ParentsCorner::OpenPrivacyPage)
+      .method("OpenAdsPage", &ParentsCorner::OpenAdsPage)
       .method("ClosePrivacyPage", &ParentsCorner::ClosePrivacyPage)
       .method("NextPrivacyPage", &ParentsCorner::NextPrivacyPage)
       .method("PreviousPrivacyPage", &ParentsCorner::PreviousPrivacyPage);

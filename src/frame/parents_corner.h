@@ -3,9 +3,9 @@
 // a volume for the music and one for effects and voices (their switches are
 // the settings panel's two buttons, kept in step with them), the privacy choice
 // (the consent form shown again), the switch for tap-to-carry (frame/tap_to_carry.h),
-// how its ads are chosen under the ad policy in force, and a page with what
-// the game collects (the privacy text, frame/privacy_text.h, at the size of
-// every other text, turned page by page).
+// and two pages over it, each at the size of every other text and turned page
+// by page: what the game collects (the privacy text, frame/privacy_text.h) and
+// how its ads are chosen under the ad policy in force.
 #include <string>
 #include <vector>
 
@@ -32,14 +32,15 @@ class ParentsCorner : public Behaviour {
   Ref<Button> tapSwitch;  // tap-to-carry on or off
   const Sprite* tapOn = nullptr;
   const Sprite* tapOff = nullptr;
-  Ref<Text> tapNote;  // says how pieces are moved, as the switch stands
-  static constexpr const char* kTapNoteOn = "Tap a piece, then tap where it goes";
-  static constexpr const char* kTapNoteOff = "Off: drag each piece to where it goes";
+  Ref<Text> tapNote;  // says how pieces are moved, as the switch stands (two lines)
+  static constexpr const char* kTapNoteOn = "Tap a piece, then\ntap where it goes";
+  static constexpr const char* kTapNoteOff = "Off: drag each\npiece where it goes";
   Ref<Button> privacyButton;
-  Ref<Text> privacyNote;
-  Ref<Text> adsText;  // written from the ad policy when the corner opens
-  Ref<Button> privacyMore;       // opens the page with the privacy text
-  Ref<SceneObject> privacyPage;  // over the corner
+  Ref<Text> privacyNote;  // what the privacy choice does, or what it did: one short line
+  Ref<Button> privacyMore;       // opens the pages with the privacy text
+  Ref<Button> adsMore;           // opens the pages saying how ads are chosen
+  Ref<SceneObject> privacyPage;  // over the corner, for either text
+  Ref<Text> privacyPageTitle;
   Ref<Text> privacyPageText;
   Ref<Text> privacyPageNumber;  // "2 / 4"
   Ref<Button> privacyPageBack;
@@ -56,12 +57,13 @@ class ParentsCorner : public Behaviour {
   void TapSwitch();
   void PrivacyChoice();
   void OpenPrivacyPage();
+  void OpenAdsPage();
   void ClosePrivacyPage();
   void NextPrivacyPage();
   void PreviousPrivacyPage();
 
   bool isOpen() const;
-  // How ads are chosen under the policy in force, in lines for the corner.
+  // How ads are chosen under the policy in force, as one paragraph.
   static std::string adsChoiceText();
   // What the privacy choice says, under the policy in force.
   static std::string privacyChoiceNote();
@@ -78,6 +80,7 @@ class ParentsCorner : public Behaviour {
   void refresh();
   void showPrivacy(const std::string& note);
   void showPage(int k);
+  void openPages(const char* title, std::vector<std::string> pages);
 
   std::vector<std::string> pages_;
   int page_ = 0;

@@ -331,7 +331,7 @@ TEST_F(CornerTest, ThePrivacyTextShowsPageByPageInTheCorner) {
   corner->openCorner();
   answer(gate().answer());
   ASSERT_TRUE(corner->isOpen());
-  EXPECT_EQ(corner->privacyNote->text, "Ads are never personalised: no consent to give.");
+  EXPECT_EQ(corner->privacyNote->text, "Ads never personalised");
   EXPECT_FALSE(corner->privacyButton->isInteractable());
   EXPECT_FALSE(corner->privacyPage->activeSelf());
   corner->PreviousPrivacyPage();  // no page open: nothing
@@ -365,6 +365,26 @@ TEST_F(CornerTest, ThePrivacyTextShowsPageByPageInTheCorner) {
   corner->ClosePrivacyPage();
   EXPECT_FALSE(corner->privacyPage->activeSelf());
   EXPECT_TRUE(corner->isOpen());
+  EXPECT_EQ(corner->privacyPageTitle->text, "What the game collects");
+
+  // How ads are chosen opens on the same pages, titled for it, written for the
+  // policy in force; the privacy text opened after it has its own title again.
+  corner->OpenAdsPage();
+  ASSERT_TRUE(corner->privacyPage->activeInHierarchy());
+  EXPECT_EQ(corner->privacyPageTitle->text, "How ads are chosen");
+  std::string ads;
+  for (int k = 1;; ++k) {
+    ads += " " + corner->privacyPageText->text;
+    if (!corner->privacyPageNext->isInteractable()) break;
+    ASSERT_LT(k, 20);
+    corner->NextPrivacyPage();
+  }
+  EXPECT_EQ(flatten(ads), flatten(tc::ParentsCorner::adsChoiceText()));
+  EXPECT_NE(flatten(ads).find("never over a kitchen"), std::string::npos) << ads;
+  corner->ClosePrivacyPage();
+  corner->OpenPrivacyPage();
+  EXPECT_EQ(corner->privacyPageTitle->text, "What the game collects");
+  corner->ClosePrivacyPage();
   tc::applyAdPolicy(saved);
 }
 
@@ -374,7 +394,7 @@ TEST(ParentsCornerText, PrivacyPagesStartWithWordsAndKeepEveryLine) {
   EXPECT_EQ(tc::ParentsCorner::pages({"a", "b"}, 9, 3), (std::vector<std::string>{"a\n\nb"}));
 }
 
-TEST(ParentsCornerText, HowAdsAreChosenFollowsThePolicyInLinesThatFit) {
+TEST(ParentsCornerText, HowAdsAreChosenFollowsThePolicy) {
   EXPECT_EQ(tc::ParentsCorner::wrap("one two three four", 9), "one two\nthree\nfour");
   tc::AdPolicy saved = tc::adPolicy();
   tc::applyAdPolicy(tc::AdPolicy::family(180, 300));
@@ -396,15 +416,6 @@ TEST(ParentsCornerText, HowAdsAreChosenFollowsThePolicyInLinesThatFit) {
   EXPECT_NE(flat(family).find("A tap on an ad asks the gate first."), std::string::npos);
   EXPECT_EQ(flat(standard).find("asks the gate"), std::string::npos);
   EXPECT_NE(flat(standard).find("An ad may show when the game opens"), std::string::npos) << standard;
-  for (const std::string& text : {family, standard}) {
-    size_t from = 0;
-    while (from <= text.size()) {
-      size_t end = text.find('\n', from);
-      EXPECT_LE((end == std::string::npos ? text.size() : end) - from, 54u) << text;
-      if (end == std::string::npos) break;
-      from = end + 1;
-    }
-  }
 }
 
 }  // namespace

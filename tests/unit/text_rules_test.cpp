@@ -50,14 +50,6 @@ using nlohmann::json;
 constexpr float kMinHeight = 60;     // canvas units
 constexpr double kMinContrast = 4.5;  // WCAG AA for body text
 
-// Texts still under 60 units, each named with why: the parents' corner's small
-// print does not fit its one panel at 60 and waits for a page of its own.
-// This list only shrinks; a text not on it is held to 60.
-const std::vector<std::string> kStillSmall = {
-    "Canvas/Settings/corner/corner_box/corner_tap_note",
-    "Canvas/Settings/corner/corner_box/privacy_note",
-    "Canvas/Settings/corner/corner_box/ads_choice",
-};
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -245,8 +237,7 @@ std::vector<Problem> measureTexts(tc::Engine& e, const std::string& scene, std::
     std::string where = scene + ": " + o.path();
     if (t->reader == tc::TextReader::Developer) continue;  // the developer's own tools, shown only with their flag
     float h = heightOf(*t);
-    bool known = std::find(kStillSmall.begin(), kStillSmall.end(), o.path()) != kStillSmall.end();
-    if (h < kMinHeight - 0.01f && !known)
+    if (h < kMinHeight - 0.01f)
       problems.push_back({where, "is " + std::to_string(static_cast<int>(std::lround(h))) +
                                      " canvas units high; a text needs at least 60"});
     std::vector<std::pair<tc::SceneObject*, bool>> shown;
