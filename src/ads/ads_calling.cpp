@@ -62,7 +62,7 @@ void AdsCalling::ShowInterstitial() {
   if (!c) return;
   if (fullScreenRefused("interstitial", c->check_InterstitialAD_isReady())) return;
   c->show_InterstitialAD();
-  Invoke("LoadInterstitial", 0.5f);
+  Invoke(&AdsCalling::LoadInterstitial, 0.5f);
 }
 
 void AdsCalling::LoadInterstitial() {
@@ -76,7 +76,7 @@ void AdsCalling::ShowRewaredAD(RewardUserDelegate rewardUserDelegate) {
   if (!c) return;
   if (fullScreenRefused("rewarded", c->check_RewardAD_isReady())) return;
   c->show_RewardAD(std::move(rewardUserDelegate));
-  Invoke("LoadRewaredAD", 0.5f);
+  Invoke(&AdsCalling::LoadRewaredAD, 0.5f);
 }
 
 void AdsCalling::LoadRewaredAD() {
@@ -114,15 +114,6 @@ void AdsCalling::showBanner() {
   }
   c->show_SmallBanner1();
   c->show_SmallBanner2();
-}
-
-void AdsCalling::bind(ClassBuilder<AdsCalling>& c) {
-  c.method("ShowInterstitial", &AdsCalling::ShowInterstitial)
-      .method("LoadInterstitial", &AdsCalling::LoadInterstitial)
-      .method("LoadRewaredAD", &AdsCalling::LoadRewaredAD)
-      .method("bigBanner_bottomLeft", &AdsCalling::bigBanner_bottomLeft)
-      .method("hide_bigBanner", &AdsCalling::hide_bigBanner)
-      .method("showBanner", &AdsCalling::showBanner);
 }
 
 namespace ads {

@@ -32,7 +32,15 @@ class AdsCalling : public Behaviour {
   void bigBanner_bottomLeft();
   void hide_bigBanner();
   void showBanner();
-  static void bind(ClassBuilder<AdsCalling>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    c.method("ShowInterstitial", &AdsCalling::ShowInterstitial)
+        .method("LoadInterstitial", &AdsCalling::LoadInterstitial)
+        .method("LoadRewaredAD", &AdsCalling::LoadRewaredAD)
+        .method("bigBanner_bottomLeft", &AdsCalling::bigBanner_bottomLeft)
+        .method("hide_bigBanner", &AdsCalling::hide_bigBanner)
+        .method("showBanner", &AdsCalling::showBanner);
+  }
 
   // True when the policy drops this full-screen request; a request it lets
   // through with an ad ready counts as the last full-screen ad. The developer's

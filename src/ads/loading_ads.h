@@ -15,7 +15,13 @@ class LoadingAds : public Behaviour {
   void ShowInt();
   void ShowNextScreen();
   void DisableLoading();
-  static void bind(ClassBuilder<LoadingAds>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    c.field("handler", &LoadingAds::handler).field("IsTimeScaled", &LoadingAds::IsTimeScaled);
+    c.method("ShowInt", &LoadingAds::ShowInt)
+        .method("ShowNextScreen", &LoadingAds::ShowNextScreen)
+        .method("DisableLoading", &LoadingAds::DisableLoading);
+  }
 };
 
 }  // namespace tc

@@ -18,7 +18,15 @@ class EngineDemo : public Behaviour {
 
   void begin();  // bound to the demo's button
   void slide();  // the delayed call
-  static void bind(ClassBuilder<EngineDemo>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    c.field("mover", &EngineDemo::mover)
+        .field("delay", &EngineDemo::delay)
+        .field("targetX", &EngineDemo::targetX)
+        .field("duration", &EngineDemo::duration)
+        .field("nextScene", &EngineDemo::nextScene);
+    c.method("begin", &EngineDemo::begin).method("slide", &EngineDemo::slide);
+  }
 };
 
 }  // namespace tc

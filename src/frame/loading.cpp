@@ -22,7 +22,7 @@ void Loading::awake() { engine().setTimeScale(1); }
 
 void Loading::start() {
   ads::showBanner();
-  Invoke("ShowInterstitial", 1.5f);
+  Invoke(&Loading::ShowInterstitial, 1.5f);
   ads::bigBanner_bottomLeft();
 }
 
@@ -41,11 +41,6 @@ void Loading::update() {
 void Loading::LoadNextScene() {
   GameManager::Instance().ForUI = false;
   engine().loadScene(SceneToLoad);
-}
-
-void Loading::bind(ClassBuilder<Loading>& c) {
-  c.field("Bar", &Loading::Bar);
-  c.method("ShowInterstitial", &Loading::ShowInterstitial).method("LoadNextScene", &Loading::LoadNextScene);
 }
 
 void home::Home() {

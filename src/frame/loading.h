@@ -21,7 +21,11 @@ class Loading : public Behaviour {
   bool hasUpdate() const override { return true; }
   void ShowInterstitial();
   void LoadNextScene();
-  static void bind(ClassBuilder<Loading>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    c.field("Bar", &Loading::Bar);
+    c.method("ShowInterstitial", &Loading::ShowInterstitial).method("LoadNextScene", &Loading::LoadNextScene);
+  }
 };
 
 // The home button of a scene: a cheer, then the main menu through the loading screen.

@@ -152,8 +152,8 @@ void _1MainMenu::openStoreOrSayOffline() {
     engine().log().debug("rate: the store could not be reached (no network)");
     if (rateOffline) {
       rateOffline->setActive(true);
-      CancelInvoke("hideRateOffline");
-      Invoke("hideRateOffline", 3);
+      CancelInvoke(&_1MainMenu::hideRateOffline);
+      Invoke(&_1MainMenu::hideRateOffline, 3);
     }
     return;
   }
@@ -178,21 +178,6 @@ void _1MainMenu::bg_btnWork() {
     single_bg->sprite = bgs.at(1);
     a = 0;
   }
-}
-
-void _1MainMenu::bind(ClassBuilder<_1MainMenu>& c) {
-  c.field("PlayBtn", &_1MainMenu::PlayBtn)
-      .field("selectParticle", &_1MainMenu::selectParticle)
-      .field("RateusBtn", &_1MainMenu::RateusBtn)
-      .field("bgs", &_1MainMenu::bgs)
-      .field("single_bg", &_1MainMenu::single_bg)
-      .field("a", &_1MainMenu::a)
-      .field("rateOffline", &_1MainMenu::rateOffline);
-  c.method("PlayBtnPress", &_1MainMenu::PlayBtnPress)
-      .method("RateUs", &_1MainMenu::RateUs)
-      .method("bg_btnWork", &_1MainMenu::bg_btnWork)
-      .method("Link", &_1MainMenu::Link)
-      .method("hideRateOffline", &_1MainMenu::hideRateOffline);
 }
 
 }  // namespace tc

@@ -41,7 +41,21 @@ class _1MainMenu : public Behaviour {
   Routine forLoadingScene();
   // The store's app-details page of the running app.
   static std::string storePageUrl();
-  static void bind(ClassBuilder<_1MainMenu>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    c.field("PlayBtn", &_1MainMenu::PlayBtn)
+        .field("selectParticle", &_1MainMenu::selectParticle)
+        .field("RateusBtn", &_1MainMenu::RateusBtn)
+        .field("bgs", &_1MainMenu::bgs)
+        .field("single_bg", &_1MainMenu::single_bg)
+        .field("a", &_1MainMenu::a)
+        .field("rateOffline", &_1MainMenu::rateOffline);
+    c.method("PlayBtnPress", &_1MainMenu::PlayBtnPress)
+        .method("RateUs", &_1MainMenu::RateUs)
+        .method("bg_btnWork", &_1MainMenu::bg_btnWork)
+        .method("Link", &_1MainMenu::Link)
+        .method("hideRateOffline", &_1MainMenu::hideRateOffline);
+  }
 
  private:
   // Asks the app-open manager for its ad now, or once nothing is open over the menu.

@@ -122,7 +122,7 @@ void SettingPopup::HomeBtn() {
   ads::hide_bigBanner();
   engine().setTimeScale(1);
   GameManager::Instance().ForUI = false;
-  Invoke("waitingforSound", 0.25f);
+  Invoke(&SettingPopup::waitingforSound, 0.25f);
 }
 
 void SettingPopup::waitingforSound() {
@@ -138,27 +138,6 @@ void SettingPopup::BackBtnPress() {
   engine().setTimeScale(1);
   GameManager::Instance().ForUI = false;
   engine().loadScene(1);
-}
-
-void SettingPopup::bind(ClassBuilder<SettingPopup>& c) {
-  c.field("SettingPanelPopup", &SettingPopup::SettingPanelPopup)
-      .field("SettingOpenButton", &SettingPopup::SettingOpenButton)
-      .field("SettingCloseButton", &SettingPopup::SettingCloseButton)
-      .field("SoundButton", &SettingPopup::SoundButton)
-      .field("SoundButtonImage", &SettingPopup::SoundButtonImage)
-      .field("SoundOn", &SettingPopup::SoundOn)
-      .field("SoundOff", &SettingPopup::SoundOff)
-      .field("MusicButton", &SettingPopup::MusicButton)
-      .field("MusicButtonImage", &SettingPopup::MusicButtonImage)
-      .field("MusicOn", &SettingPopup::MusicOn)
-      .field("MusicOff", &SettingPopup::MusicOff);
-  c.method("settingPanelOpen", &SettingPopup::settingPanelOpen)
-      .method("settingPanelClose", &SettingPopup::settingPanelClose)
-      .method("MusicBtn", &SettingPopup::MusicBtn)
-      .method("VolumeBtn", &SettingPopup::VolumeBtn)
-      .method("HomeBtn", &SettingPopup::HomeBtn)
-      .method("BackBtnPress", &SettingPopup::BackBtnPress)
-      .method("waitingforSound", &SettingPopup::waitingforSound);
 }
 
 }  // namespace tc

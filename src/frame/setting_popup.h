@@ -31,7 +31,27 @@ class SettingPopup : public Behaviour {
   void waitingforSound();
   // The two buttons' pictures as the stored switches say.
   void showSwitches();
-  static void bind(ClassBuilder<SettingPopup>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    c.field("SettingPanelPopup", &SettingPopup::SettingPanelPopup)
+        .field("SettingOpenButton", &SettingPopup::SettingOpenButton)
+        .field("SettingCloseButton", &SettingPopup::SettingCloseButton)
+        .field("SoundButton", &SettingPopup::SoundButton)
+        .field("SoundButtonImage", &SettingPopup::SoundButtonImage)
+        .field("SoundOn", &SettingPopup::SoundOn)
+        .field("SoundOff", &SettingPopup::SoundOff)
+        .field("MusicButton", &SettingPopup::MusicButton)
+        .field("MusicButtonImage", &SettingPopup::MusicButtonImage)
+        .field("MusicOn", &SettingPopup::MusicOn)
+        .field("MusicOff", &SettingPopup::MusicOff);
+    c.method("settingPanelOpen", &SettingPopup::settingPanelOpen)
+        .method("settingPanelClose", &SettingPopup::settingPanelClose)
+        .method("MusicBtn", &SettingPopup::MusicBtn)
+        .method("VolumeBtn", &SettingPopup::VolumeBtn)
+        .method("HomeBtn", &SettingPopup::HomeBtn)
+        .method("BackBtnPress", &SettingPopup::BackBtnPress)
+        .method("waitingforSound", &SettingPopup::waitingforSound);
+  }
 
  private:
   // The scene's time scale when the panel opened (a kitchen's 0.8 or 1.2):

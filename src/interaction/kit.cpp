@@ -345,14 +345,14 @@ bool DropReceiver::take(BoxTrigger& other, const Row& row) {
   return true;
 }
 
-bool DropReceiver::takeBatter(BoxTrigger& other, SceneObject* itemHand, SceneObject* milkHand) {
+bool DropReceiver::takeBatter(BoxTrigger& other, SceneObject* itemHand, SceneObject* milkHand, const BatterMethods& m) {
   const Row rows[] = {
-      {.dragged = "sugar_bottle_shadow", .hand = itemHand, .clip = 0, .method = "sugar", .delay = 2.8f},
-      {.dragged = "flour back", .hand = itemHand, .clip = 1, .method = "flour", .delay = 2.8f},
-      {.dragged = "oil_jaar_shadow", .hand = itemHand, .clip = 2, .method = "oil", .delay = 2.8f},
-      {.dragged = "egg", .hand = itemHand, .clip = 3, .method = "egg", .delay = 3.5f},
-      {.dragged = "salt_shadow", .hand = itemHand, .clip = 4, .method = "salt", .delay = 3.5f},
-      {.dragged = "Milk", .hand = milkHand, .clip = 5, .method = "milk", .delay = 3.5f},
+      {.dragged = "sugar_bottle_shadow", .hand = itemHand, .clip = 0, .method = m.sugar, .delay = 2.8f},
+      {.dragged = "flour back", .hand = itemHand, .clip = 1, .method = m.flour, .delay = 2.8f},
+      {.dragged = "oil_jaar_shadow", .hand = itemHand, .clip = 2, .method = m.oil, .delay = 2.8f},
+      {.dragged = "egg", .hand = itemHand, .clip = 3, .method = m.egg, .delay = 3.5f},
+      {.dragged = "salt_shadow", .hand = itemHand, .clip = 4, .method = m.salt, .delay = 3.5f},
+      {.dragged = "Milk", .hand = milkHand, .clip = 5, .method = m.milk, .delay = 3.5f},
   };
   // Every row is tested: a drop hides its piece and switches the bowl off, so one overlap fires one row.
   bool matched = false;
@@ -363,7 +363,7 @@ bool DropReceiver::takeBatter(BoxTrigger& other, SceneObject* itemHand, SceneObj
   return matched;
 }
 
-bool DropReceiver::takeCounted(BoxTrigger& other, int32_t& count, Row row, const std::vector<const char*>& methods) {
+bool DropReceiver::takeCounted(BoxTrigger& other, int32_t& count, Row row, const std::vector<MethodName>& methods) {
   if (!names(other, row)) return false;
   count += 1;
   if (count < 1 || count > static_cast<int32_t>(methods.size())) return false;
@@ -375,7 +375,7 @@ bool DropReceiver::takeCounted(BoxTrigger& other, int32_t& count, Row row, const
 void FakePanel::awake() {
   const TypeInfo* t = Registry::get().find(manager);
   found_ = t ? engine().findComponent(*t, true) : nullptr;
-  Invoke("ads", adsDelay);
+  Invoke(&FakePanel::ads, adsDelay);
 }
 
 void FakePanel::ads() { interstitial(); }

@@ -265,7 +265,7 @@ class DropReceiver : public Behaviour {
     bool disarm = true;             // false: the trigger stays on and takes every drop
     std::optional<int> clip;        // element of clips played on the animator, switched on; none: left as it is
     std::function<void()> call;     // a manager step called at once
-    const char* method = nullptr;   // a method of this receiver, called by name after delay
+    MethodName method;              // a forwarding method of this receiver (&Receiver::m), called by name after delay
     float delay = 0;                // seconds before method (0: the next frame)
   };
   // For a matching pair, in this order: first; hide the hand; hide (or keep)
@@ -275,15 +275,18 @@ class DropReceiver : public Behaviour {
   // A counted row (knife cuts, spoonfuls): count goes up on every contact of
   // the pair; contacts 1 to methods.size() fire the row with clip row.clip +
   // count - 1 and method methods[count - 1]; later contacts do nothing.
-  bool takeCounted(BoxTrigger& other, int32_t& count, Row row, const std::vector<const char*>& methods);
+  bool takeCounted(BoxTrigger& other, int32_t& count, Row row, const std::vector<MethodName>& methods);
+  // The forwarding methods of the batter bowl's six ingredients.
+  struct BatterMethods {
+    MethodName sugar, flour, oil, egg, salt, milk;
+  };
   // The batter bowl (" Mainbowl") two kitchens mix in: sugar, flour, oil, egg,
-  // salt and milk, each poured by clips 0-5 and handed to this receiver's method
-  // of the same name ("sugar" ... "milk"). The milk's hand is its own. True when
-  // a row matched.
-  bool takeBatter(BoxTrigger& other, SceneObject* itemHand, SceneObject* milkHand);
-  template <class T>
-  static void bindReceiver(ClassBuilder<T>& c) {
-    c.field("clips", &T::clips);
+  // salt and milk, each poured by clips 0-5 and handed to this receiver's
+  // method of the same name. The milk's hand is its own. True when a row matched.
+  bool takeBatter(BoxTrigger& other, SceneObject* itemHand, SceneObject* milkHand, const BatterMethods& methods);
+  template <class C>
+  static constexpr void bindReceiver(C& c) {
+    c.field("clips", &DropReceiver::clips);
   }
 
  private:
@@ -306,10 +309,10 @@ class FakePanel : public Behaviour {
   void update() override;
   bool hasUpdate() const override { return true; }
   void ads();
-  template <class T>
-  static void bindPanel(ClassBuilder<T>& c) {
-    c.field("manager", &T::manager).field("bar", &T::bar).field("barField", &T::barField);
-    c.method("ads", &T::ads);
+  template <class C>
+  static constexpr void bind(C& c) {
+    c.field("manager", &FakePanel::manager).field("bar", &FakePanel::bar).field("barField", &FakePanel::barField);
+    c.method("ads", &FakePanel::ads);
   }
 
  private:
@@ -329,7 +332,7 @@ class fake : public kit::FakePanel {
     adsDelay = 1;
     rate = 0.2f;
   }
-  static void bind(ClassBuilder<fake>& c) { bindPanel(c); }
+  static void bind(ClassBuilder<fake>& c) { FakePanel::bind(c); }
 };
 // The burger's panel: the manager's loading bar, 2.5 s from empty, interstitial after 1.5 s.
 class fakeLoading : public kit::FakePanel {
@@ -340,6 +343,6 @@ class fakeLoading : public kit::FakePanel {
     adsDelay = 1.5f;
     rate = 0.4f;
   }
-  static void bind(ClassBuilder<fakeLoading>& c) { bindPanel(c); }
+  static void bind(ClassBuilder<fakeLoading>& c) { FakePanel::bind(c); }
 };
 }  // namespace tc

@@ -48,51 +48,20 @@ void KitDemo::CashMachineWOrkDone() {
   kit::starTrail(starTrailStar.get(), star_of_trail).onComplete(this, [] { kit::cheer(11); });
 }
 
-void KitDemo::bind(ClassBuilder<KitDemo>& c) {
-  c.field("piece", &KitDemo::piece)
-      .field("pieceHand", &KitDemo::pieceHand)
-      .field("receiver", &KitDemo::receiver)
-      .field("tool", &KitDemo::tool)
-      .field("toolHand", &KitDemo::toolHand)
-      .field("nextButton", &KitDemo::nextButton)
-      .field("tableA", &KitDemo::tableA)
-      .field("tableB", &KitDemo::tableB)
-      .field("panel", &KitDemo::panel)
-      .field("coin", &KitDemo::coin)
-      .field("coinHand", &KitDemo::coinHand)
-      .field("finished", &KitDemo::finished)
-      .field("starTrailStar", &KitDemo::starTrailStar)
-      .field("starParticles", &KitDemo::starParticles)
-      .field("confetti", &KitDemo::confetti)
-      .field("loadingBar", &KitDemo::loadingBar)
-      .field("blackImage", &KitDemo::blackImage)
-      .field("Framing", &KitDemo::Framing)
-      .field("trail", &KitDemo::trail)
-      .field("Counter", &KitDemo::Counter)
-      .field("val", &KitDemo::val);
-  c.method("beginDrag", &KitDemo::beginDrag)
-      .method("EndDrag", &KitDemo::EndDrag)
-      .method("nextPressed", &KitDemo::nextPressed)
-      .method("fake", &KitDemo::fake)
-      .method("pieceDone", &KitDemo::pieceDone);
-}
-
 void KitDemoReceiver::start() { mainController = engine().findObjectOfType<KitDemo>(); }
 
 void KitDemoReceiver::onTriggerStay(BoxTrigger& other) {
-  take(other,
-       {.dragged = "cake", .receiver = "plate", .hand = hand.get(), .clip = 0, .method = "piece", .delay = 1.0f});
+  take(other, {.dragged = "cake",
+               .receiver = "plate",
+               .hand = hand.get(),
+               .clip = 0,
+               .method = &KitDemoReceiver::piece,
+               .delay = 1.0f});
 }
 
 void KitDemoReceiver::piece() {
   if (auto* b = object().get<BoxTrigger>()) b->setEnabled(true);
   mainController->pieceDone();
-}
-
-void KitDemoReceiver::bind(ClassBuilder<KitDemoReceiver>& c) {
-  bindReceiver(c);
-  c.field("hand", &KitDemoReceiver::hand);
-  c.method("piece", &KitDemoReceiver::piece);
 }
 
 }  // namespace tc

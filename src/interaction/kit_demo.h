@@ -32,7 +32,35 @@ class KitDemo : public Behaviour, public CashMachine {
   void nextPressed();
   void fake();
   void CashMachineWOrkDone() override;
-  static void bind(ClassBuilder<KitDemo>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    c.field("piece", &KitDemo::piece)
+        .field("pieceHand", &KitDemo::pieceHand)
+        .field("receiver", &KitDemo::receiver)
+        .field("tool", &KitDemo::tool)
+        .field("toolHand", &KitDemo::toolHand)
+        .field("nextButton", &KitDemo::nextButton)
+        .field("tableA", &KitDemo::tableA)
+        .field("tableB", &KitDemo::tableB)
+        .field("panel", &KitDemo::panel)
+        .field("coin", &KitDemo::coin)
+        .field("coinHand", &KitDemo::coinHand)
+        .field("finished", &KitDemo::finished)
+        .field("starTrailStar", &KitDemo::starTrailStar)
+        .field("starParticles", &KitDemo::starParticles)
+        .field("confetti", &KitDemo::confetti)
+        .field("loadingBar", &KitDemo::loadingBar)
+        .field("blackImage", &KitDemo::blackImage)
+        .field("Framing", &KitDemo::Framing)
+        .field("trail", &KitDemo::trail)
+        .field("Counter", &KitDemo::Counter)
+        .field("val", &KitDemo::val);
+    c.method("beginDrag", &KitDemo::beginDrag)
+        .method("EndDrag", &KitDemo::EndDrag)
+        .method("nextPressed", &KitDemo::nextPressed)
+        .method("fake", &KitDemo::fake)
+        .method("pieceDone", &KitDemo::pieceDone);
+  }
 };
 
 class KitDemoReceiver : public kit::DropReceiver {
@@ -42,7 +70,12 @@ class KitDemoReceiver : public kit::DropReceiver {
   void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void piece();
-  static void bind(ClassBuilder<KitDemoReceiver>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.field("hand", &KitDemoReceiver::hand);
+    c.method("piece", &KitDemoReceiver::piece);
+  }
 };
 
 }  // namespace tc

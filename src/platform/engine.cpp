@@ -363,7 +363,7 @@ void Engine::cancelInvoke(Component& target, const std::string& method) {
     if (match(i)) i.target = nullptr;
 }
 
-bool Engine::isInvoking(Component& target, const std::string& method) const {
+bool Engine::isInvoking(const Component& target, const std::string& method) const {
   for (auto& i : invocations_)
     if (i.target.get() == &target && (method.empty() || i.method == method)) return true;
   return false;

@@ -130,7 +130,7 @@ class Engine {
   // Delayed call of a method by name after delay seconds of scaled time.
   void invoke(Component& target, const std::string& method, float delay);
   void cancelInvoke(Component& target, const std::string& method = "");
-  bool isInvoking(Component& target, const std::string& method = "") const;
+  bool isInvoking(const Component& target, const std::string& method = "") const;
   // Delayed code (engine and kit use), cancelled when the owner is destroyed.
   void after(float delay, std::function<void()> fn, Entity* owner = nullptr);
 

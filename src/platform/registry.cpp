@@ -9,6 +9,9 @@ Registry& Registry::get() {
   return r;
 }
 
+// Only ever named in a constant expression, where calling it stops the compiler.
+void method_is_not_bound_by_its_class() {}
+
 const TypeInfo* Registry::find(const std::string& name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;

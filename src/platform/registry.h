@@ -10,11 +10,13 @@
 //   }
 //   Registry::get().add<CakeManager>("CakeManager");
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -299,6 +301,13 @@ class ClassBuilder {
     return add(name, ArgKind::String,
                [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(std::get<std::string>(a)); });
   }
+  // A virtual member (an interface's method the class overrides): bound the
+  // same way, but code cannot name it by pointer (see MethodName), since
+  // pointers to virtual members do not compare at compile time.
+  template <class Fn>
+  ClassBuilder& virtualMethod(const std::string& name, Fn fn) {
+    return method(name, fn);
+  }
 
  private:
   template <class F>
@@ -317,10 +326,83 @@ class ClassBuilder {
     }
   }
   ClassBuilder& add(const std::string& name, ArgKind k, std::function<void(Component&, const Arg&)> fn) {
+    // Two methods under one name: the later would never be called.
+    for (auto& m : t_.methods)
+      if (m.name == name) throw std::logic_error(t_.name + ": method \"" + name + "\" bound twice");
     t_.methods.push_back({name, k, std::move(fn)});
     return *this;
   }
   TypeInfo& t_;
+};
+
+// ---- methods named from C++ --------------------------------------------------
+// Code names a bound method by its member pointer; the engine still calls it by
+// the name it is bound under (delayed calls, animation events, buttons):
+//   Invoke(&CakeManager::capDone, 2.2f);
+//   take(other, {.dragged = "egg", ..., .method = &CakeItemsCol::egg, .delay = 3.5f});
+// The name is found at compile time by running the bind of the class that
+// declares the member, so that bind is a constexpr template in the class's header:
+//   template <class C>
+//   static constexpr void bind(C& c) { c.method("capDone", &CakeManager::capDone); }
+// A member its class does not bind fails to compile ("call to non-constexpr
+// function ... method_is_not_bound_by_its_class").
+void method_is_not_bound_by_its_class();
+
+// Runs a class's bind at compile time, keeping the name bound to one member.
+template <class T, class P>
+struct MethodFinder {
+  P target;
+  const char* found = nullptr;
+  template <class F, class B>
+  constexpr MethodFinder& field(const char*, F B::*) {
+    return *this;
+  }
+  template <class E, class B>
+  constexpr MethodFinder& enumField(const char*, E B::*, std::initializer_list<std::pair<const char*, int>>) {
+    return *this;
+  }
+  template <class... A>
+  constexpr MethodFinder& custom(const char*, A&&...) {
+    return *this;
+  }
+  template <class Fn>
+  constexpr MethodFinder& virtualMethod(const char*, Fn) {
+    return *this;
+  }
+  template <class Fn>
+  constexpr MethodFinder& method(const char* name, Fn fn) {
+    // Only members of the same type compare in a constant expression.
+    if constexpr (std::is_same_v<Fn, P>)
+      if (fn == target) found = name;
+    return *this;
+  }
+};
+
+// The name a member is bound under, and the class that declares it.
+struct MethodName {
+  const char* name = nullptr;
+  bool (*ownedBy)(const Component&) = nullptr;  // whether a component has the member
+
+  constexpr MethodName() = default;
+  template <class R, class B>
+  consteval MethodName(R (B::*fn)()) : name(find<B>(fn)), ownedBy(&isA<B>) {}
+  explicit constexpr operator bool() const { return name != nullptr; }
+
+ private:
+  template <class B, class P>
+  static consteval const char* find(P fn) {
+    static_assert(
+        requires(MethodFinder<B, P> & f) { B::bind(f); },
+        "a member named from code needs a constexpr template bind in its class");
+    MethodFinder<B, P> finder{fn};
+    B::bind(finder);
+    if (!finder.found) method_is_not_bound_by_its_class();
+    return finder.found;
+  }
+  template <class B>
+  static bool isA(const Component& c) {
+    return dynamic_cast<const B*>(&c) != nullptr;
+  }
 };
 
 class Registry {

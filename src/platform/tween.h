@@ -19,7 +19,7 @@
 //       .then([this] { return tween::localMoveX(Bowl.get(), -2000, 0.5f); })
 //       .call([this] { Bowl->setActive(false); })
 //       .wait(2)
-//       .call([this] { Invoke("abc", 0); });
+//       .call([this] { Invoke(&Oven::abc, 0); });
 #include <cstdint>
 #include <functional>
 #include <memory>

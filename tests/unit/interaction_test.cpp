@@ -48,28 +48,34 @@ class RowTable : public tc::kit::DropReceiver {
     if (rows) rows(*this, other);
   }
   bool row(tc::BoxTrigger& other, const Row& r) { return take(other, r); }
-  bool counted(tc::BoxTrigger& other, const Row& r, const std::vector<const char*>& methods) {
+  bool counted(tc::BoxTrigger& other, const Row& r, const std::vector<tc::MethodName>& methods) {
     return takeCounted(other, count, r, methods);
   }
   void step() { ++methodCalls; }
-  static void bind(tc::ClassBuilder<RowTable>& c) {
+  void step2() { ++methodCalls; }
+  template <class C>
+  static constexpr void bind(C& c) {
     bindReceiver(c);
-    c.method("step", &RowTable::step).method("step2", &RowTable::step);
+    c.method("step", &RowTable::step).method("step2", &RowTable::step2);
   }
 };
 
 // The batter bowl's receiver: records which of its methods ran.
 class BatterBowl : public tc::kit::DropReceiver {
  public:
-  std::vector<std::string> calls;
-  void onTriggerStay(tc::BoxTrigger& other) override { takeBatter(other, hand("itemHand"), hand("milkHand")); }
-  void sugar() { calls.push_back("sugar"); }
-  void salt() { calls.push_back("salt"); }
-  void milk() { calls.push_back("milk"); }
-  static void bind(tc::ClassBuilder<BatterBowl>& c) {
+  template <class C>
+  static constexpr void bind(C& c) {
     bindReceiver(c);
     c.method("sugar", &BatterBowl::sugar).method("salt", &BatterBowl::salt).method("milk", &BatterBowl::milk);
   }
+  std::vector<std::string> calls;
+  void onTriggerStay(tc::BoxTrigger& other) override {
+    takeBatter(other, hand("itemHand"), hand("milkHand"),
+               {.sugar = &BatterBowl::sugar, .salt = &BatterBowl::salt, .milk = &BatterBowl::milk});
+  }
+  void sugar() { calls.push_back("sugar"); }
+  void salt() { calls.push_back("salt"); }
+  void milk() { calls.push_back("milk"); }
 
  private:
   tc::SceneObject* hand(const char* name) { return tc::engine().find(name, true); }
@@ -564,7 +570,7 @@ TEST_F(KitOptionsTest, ARowWithAClipPlaysItAndItsMethodWaitsItsDelay) {
            .receiver = "bowl",
            .first = [&] { order.push_back(obj("sugar")->activeSelf() ? "first, piece shown" : "first, too late"); },
            .clip = 0,
-           .method = "step",
+           .method = &RowTable::step,
            .delay = 0.5f});
   };
   dropSugar();
@@ -669,7 +675,8 @@ TEST_F(KitOptionsTest, ACountedRowFiresItsContactsInTurnAndIgnoresThoseAfterItsL
   RowTable* bowl = bowlAndPiece();
   bowl->clips.push_back(bowl->clips.front());  // clip 1 for the second contact
   bowl->rows = [&](RowTable& r, tc::BoxTrigger& other) {
-    r.counted(other, {.dragged = "sugar", .receiver = "bowl", .clip = 0, .method = "step"}, {"step", "step2"});
+    r.counted(other, {.dragged = "sugar", .receiver = "bowl", .clip = 0, .method = &RowTable::step},
+              {&RowTable::step, &RowTable::step2});
   };
   for (int contact = 1; contact <= 3; ++contact) {
     obj("bowl")->get<tc::BoxTrigger>()->setEnabled(true);  // the manager re-arms

@@ -11,40 +11,48 @@ using tctest::EngineTest;
 
 class Oven : public Behaviour {
  public:
+  // First: the members below name its methods by pointer, found in it.
+  template <class C>
+  static constexpr void bind(C& c) {
+    c.method("ding", &Oven::ding)
+        .method("beep", &Oven::beep)
+        .method("withArg", &Oven::withArg)
+        .method("finish", &Oven::finish)
+        .method("bell", &Oven::ring);
+  }
   int dings = 0;
   int beeps = 0;
+  int rings = 0;
   int lastArg = 0;
   std::vector<double> dingTimes;
   bool repeat = false;
   void ding() {
     ++dings;
     dingTimes.push_back(engine().time().time);
-    if (repeat) Invoke("ding", 0.5f);
+    if (repeat) Invoke(&Oven::ding, 0.5f);
   }
   void beep() { ++beeps; }
   void finish() {
     ++dings;
-    CancelInvoke("beep");
+    CancelInvoke(&Oven::beep);
   }
+  void ring() { ++rings; }
   void withArg(int v) { lastArg = v; }
-  static void bind(ClassBuilder<Oven>& c) {
-    c.method("ding", &Oven::ding)
-        .method("beep", &Oven::beep)
-        .method("withArg", &Oven::withArg)
-        .method("finish", &Oven::finish);
-  }
 };
 
 // Asks for a delayed call from its start, as behaviours usually do.
 class Timer : public Oven {
  public:
+  template <class C>
+  static constexpr void bind(C& c) {
+    c.method("fire", &Timer::fire);
+  }
   uint64_t askedAt = 0, firedAt = 0;
   void start() override {
     askedAt = engine().time().frame;
-    Invoke("fire", 1);
+    Invoke(&Timer::fire, 1);
   }
   void fire() { firedAt = engine().time().frame; }
-  static void bind(ClassBuilder<Timer>& c) { c.method("fire", &Timer::fire); }
 };
 
 class InvokeTest : public EngineTest {
@@ -117,8 +125,8 @@ TEST_F(InvokeTest, CancelByNameLeavesOtherMethods) {
 // A step that finishes cancels its hint; asked for with the same delay, both
 // come due in one frame, and the cancelled one must still not run.
 TEST_F(InvokeTest, CallCancelledByAnotherDueInTheSameFrameDoesNotRun) {
-  oven->Invoke("finish", 0.5f);
-  oven->Invoke("beep", 0.5f);
+  oven->Invoke(&Oven::finish, 0.5f);
+  oven->Invoke(&Oven::beep, 0.5f);
   tick(40);
   EXPECT_EQ(oven->dings, 1);
   EXPECT_EQ(oven->beeps, 0);
@@ -153,11 +161,39 @@ TEST_F(InvokeTest, MethodNeedingAnArgumentLogsAnError) {
 
 TEST_F(InvokeTest, ACallThatReschedulesItselfRepeats) {
   oven->repeat = true;
-  oven->Invoke("ding", 0.5f);
+  oven->Invoke(&Oven::ding, 0.5f);
   tick(121);
   ASSERT_EQ(oven->dings, 4);
   for (size_t i = 1; i < oven->dingTimes.size(); ++i)
     EXPECT_NEAR(oven->dingTimes[i] - oven->dingTimes[i - 1], 0.5, 1.5 / 60);
+}
+
+// Code names the member; the engine calls it by the name it is bound under.
+TEST_F(InvokeTest, AMemberIsCalledByTheNameItIsBoundUnder) {
+  oven->Invoke(&Oven::ring, 0.1f);
+  EXPECT_TRUE(eng().isInvoking(*oven, "bell"));
+  EXPECT_TRUE(oven->IsInvoking(&Oven::ring));
+  EXPECT_FALSE(oven->IsInvoking(&Oven::ding));
+  tick(10);
+  EXPECT_EQ(oven->rings, 1);
+}
+
+// A member of a class the behaviour is not: refused where it is asked for,
+// not when the call would come due.
+TEST_F(InvokeTest, AMemberOfAnotherClassIsRefusedWhenAskedFor) {
+  EXPECT_THROW(oven->Invoke(&Timer::fire, 0.1f), std::logic_error);
+  EXPECT_FALSE(eng().isInvoking(*oven));
+}
+
+class TwiceBound : public Behaviour {
+ public:
+  void a() {}
+  void b() {}
+  static void bind(ClassBuilder<TwiceBound>& c) { c.method("a", &TwiceBound::a).method("a", &TwiceBound::b); }
+};
+
+TEST(MethodBinding, TwoMethodsUnderOneNameAreRefusedAtRegistration) {
+  EXPECT_THROW(Registry::get().add<TwiceBound>("TTwiceBound"), std::logic_error);
 }
 
 TEST_F(InvokeTest, DestroyedTargetIsNotCalled) {

@@ -114,7 +114,7 @@ void vegetablesManager::LastBunDone() {
     a.setEnabled(true);
     a.play(clips.at(0)->name);
     kit::starTrail(starTrail.get(), star_of_trail);
-    Invoke("btnOpen", 3);
+    Invoke(&vegetablesManager::btnOpen, 3);
   });
 }
 

@@ -12,11 +12,14 @@ void burgerCollisions::onTriggerStay(BoxTrigger& other) {
                .receiver = "pan",
                .hand = m.oilJug_hand.get(),
                .clip = 0,
-               .method = "oil",
+               .method = &burgerCollisions::oil,
                .delay = 2.8f});
-  take(
-      other,
-      {.dragged = "kabab", .receiver = "pan", .hand = m.kabab_hand.get(), .clip = 1, .method = "kabab", .delay = 1.5f});
+  take(other, {.dragged = "kabab",
+               .receiver = "pan",
+               .hand = m.kabab_hand.get(),
+               .clip = 1,
+               .method = &burgerCollisions::kabab,
+               .delay = 1.5f});
   // The plate stays armed: nothing else is brought to it.
   take(
       other,
@@ -27,11 +30,6 @@ void burgerCollisions::onTriggerStay(BoxTrigger& other) {
 
 void burgerCollisions::oil() { mainController->oilDone(); }
 void burgerCollisions::kabab() { mainController->kababInPanDone(); }
-
-void burgerCollisions::bind(ClassBuilder<burgerCollisions>& c) {
-  bindReceiver(c);
-  c.method("oil", &burgerCollisions::oil).method("kabab", &burgerCollisions::kabab);
-}
 
 // ---- the vegetable table -------------------------------------------------------------
 
@@ -46,30 +44,30 @@ void vegColl::onTriggerStay(BoxTrigger& other) {
   // Each cut plays the next clip; a contact after the last does nothing.
   SceneObject* knife = m.KnifeHand.get();
   takeCounted(other, onionCount, {.dragged = "Knife", .receiver = "Onion", .hand = knife, .clip = 0, .delay = 2.6f},
-              {"o1", "o2", "o3"});
+              {&vegColl::o1, &vegColl::o2, &vegColl::o3});
   takeCounted(other, cucumberCount,
               {.dragged = "Knife", .receiver = "Cucumber", .hand = knife, .clip = 0, .delay = 2.6f},
-              {"c1", "c2", "c3"});
+              {&vegColl::c1, &vegColl::c2, &vegColl::c3});
   takeCounted(other, tomatoCount, {.dragged = "Knife", .receiver = "tomato", .hand = knife, .clip = 0, .delay = 2.6f},
-              {"t1", "t2"});
+              {&vegColl::t1, &vegColl::t2});
   SceneObject* bowls = m.bowlsHand.get();
   take(other, {.dragged = "onionforBowl",
                .receiver = "onion_bowl",
                .hand = bowls,
                .clip = 0,
-               .method = "onionBowl",
+               .method = &vegColl::onionBowl,
                .delay = 2});
   take(other, {.dragged = "cucmberforBowl",
                .receiver = "cucumber_bowl",
                .hand = bowls,
                .clip = 0,
-               .method = "cucumberBowl",
+               .method = &vegColl::cucumberBowl,
                .delay = 2});
   take(other, {.dragged = "tomatoforBowl",
                .receiver = "tomato_bowl",
                .hand = bowls,
                .clip = 0,
-               .method = "tomatoBowl",
+               .method = &vegColl::tomatoBowl,
                .delay = 2});
 }
 
@@ -85,24 +83,6 @@ void vegColl::t1() { mainController->tomato1Done(); }
 void vegColl::t2() { mainController->tomato2Done(); }
 void vegColl::tomatoBowl() { mainController->Tomato_Bowl_done(); }
 
-void vegColl::bind(ClassBuilder<vegColl>& c) {
-  bindReceiver(c);
-  c.field("onionCount", &vegColl::onionCount)
-      .field("cucumberCount", &vegColl::cucumberCount)
-      .field("tomatoCount", &vegColl::tomatoCount);
-  c.method("o1", &vegColl::o1)
-      .method("o2", &vegColl::o2)
-      .method("o3", &vegColl::o3)
-      .method("onionBowl", &vegColl::onionBowl)
-      .method("c1", &vegColl::c1)
-      .method("c2", &vegColl::c2)
-      .method("c3", &vegColl::c3)
-      .method("cucumberBowl", &vegColl::cucumberBowl)
-      .method("t1", &vegColl::t1)
-      .method("t2", &vegColl::t2)
-      .method("tomatoBowl", &vegColl::tomatoBowl);
-}
-
 // ---- the bun and the face -----------------------------------------------------------
 
 void burgeritemcol::start() { mainController = engine().findObjectOfType<vegetablesManager>(true); }
@@ -115,13 +95,26 @@ void burgeritemcol::onTriggerStay(BoxTrigger& other) {
                .receiver = "bun",
                .hand = m.ketchupHand.get(),
                .clip = 0,
-               .method = "ketchup",
+               .method = &burgeritemcol::ketchup,
                .delay = 4.4f});
-  take(other,
-       {.dragged = "tomato_bowl", .receiver = "bun", .hand = items, .clip = 1, .method = "tomato", .delay = 2.5f});
-  take(other, {.dragged = "onion_bowl", .receiver = "bun", .hand = items, .clip = 2, .method = "onion", .delay = 2.5f});
-  take(other,
-       {.dragged = "cucumber_bowl", .receiver = "bun", .hand = items, .clip = 3, .method = "cucumber", .delay = 2.5f});
+  take(other, {.dragged = "tomato_bowl",
+               .receiver = "bun",
+               .hand = items,
+               .clip = 1,
+               .method = &burgeritemcol::tomato,
+               .delay = 2.5f});
+  take(other, {.dragged = "onion_bowl",
+               .receiver = "bun",
+               .hand = items,
+               .clip = 2,
+               .method = &burgeritemcol::onion,
+               .delay = 2.5f});
+  take(other, {.dragged = "cucumber_bowl",
+               .receiver = "bun",
+               .hand = items,
+               .clip = 3,
+               .method = &burgeritemcol::cucumber,
+               .delay = 2.5f});
   take(other, {.dragged = "upperbun", .receiver = "bun", .hand = items, .call = [&m] {
                  m.bun->child(6)->setActive(true);
                  m.LastBunDone();
@@ -131,7 +124,7 @@ void burgeritemcol::onTriggerStay(BoxTrigger& other) {
                .first = [&m] { m.showFace(2); },
                .hand = m.characHand.get(),
                .clip = 0,
-               .method = "charac",
+               .method = &burgeritemcol::charac,
                .delay = 2});
 }
 
@@ -140,14 +133,5 @@ void burgeritemcol::tomato() { mainController->finalTomatoDone(); }
 void burgeritemcol::onion() { mainController->finalOnionDone(); }
 void burgeritemcol::cucumber() { mainController->finalCucumberDone(); }
 void burgeritemcol::charac() { mainController->characterDone(); }
-
-void burgeritemcol::bind(ClassBuilder<burgeritemcol>& c) {
-  bindReceiver(c);
-  c.method("ketchup", &burgeritemcol::ketchup)
-      .method("tomato", &burgeritemcol::tomato)
-      .method("onion", &burgeritemcol::onion)
-      .method("cucumber", &burgeritemcol::cucumber)
-      .method("charac", &burgeritemcol::charac);
-}
 
 }  // namespace tc

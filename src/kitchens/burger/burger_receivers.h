@@ -15,7 +15,11 @@ class burgerCollisions : public kit::DropReceiver {
   void onTriggerStay(BoxTrigger& other) override;
   void oil();
   void kabab();
-  static void bind(ClassBuilder<burgerCollisions>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.method("oil", &burgerCollisions::oil).method("kabab", &burgerCollisions::kabab);
+  }
 };
 
 class vegColl : public kit::DropReceiver {
@@ -35,7 +39,24 @@ class vegColl : public kit::DropReceiver {
   void t1();
   void t2();
   void tomatoBowl();
-  static void bind(ClassBuilder<vegColl>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.field("onionCount", &vegColl::onionCount)
+        .field("cucumberCount", &vegColl::cucumberCount)
+        .field("tomatoCount", &vegColl::tomatoCount);
+    c.method("o1", &vegColl::o1)
+        .method("o2", &vegColl::o2)
+        .method("o3", &vegColl::o3)
+        .method("onionBowl", &vegColl::onionBowl)
+        .method("c1", &vegColl::c1)
+        .method("c2", &vegColl::c2)
+        .method("c3", &vegColl::c3)
+        .method("cucumberBowl", &vegColl::cucumberBowl)
+        .method("t1", &vegColl::t1)
+        .method("t2", &vegColl::t2)
+        .method("tomatoBowl", &vegColl::tomatoBowl);
+  }
 };
 
 class burgeritemcol : public kit::DropReceiver {
@@ -48,7 +69,15 @@ class burgeritemcol : public kit::DropReceiver {
   void onion();
   void cucumber();
   void charac();
-  static void bind(ClassBuilder<burgeritemcol>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.method("ketchup", &burgeritemcol::ketchup)
+        .method("tomato", &burgeritemcol::tomato)
+        .method("onion", &burgeritemcol::onion)
+        .method("cucumber", &burgeritemcol::cucumber)
+        .method("charac", &burgeritemcol::charac);
+  }
 };
 
 }  // namespace tc

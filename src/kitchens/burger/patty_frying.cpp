@@ -139,7 +139,7 @@ void BurgerManager::PattieToOpen() {
   kit::show(plate->child(1));
   kit::starBurst(star.get(), plate.get());
   kit::hit();
-  Invoke("sceneClear", 1);
+  Invoke(&BurgerManager::sceneClear, 1);
 }
 
 void BurgerManager::sceneClear() {

@@ -134,7 +134,7 @@ void vegetablesManager::nextBtnWork() {
   kit::steps(this).slide(tray, -1800).hide(tray).slide(tomatoBowl, 1800, {.delay = 0.5f}).call([this] {
     for (auto* b : {cucumberbowl.get(), onionBowl.get(), tomatoBowl.get(), tableveg.get()}) kit::hide(b);
     kit::show(tableburger.get());
-    Invoke("platesComing", 1);
+    Invoke(&vegetablesManager::platesComing, 1);
   });
 }
 

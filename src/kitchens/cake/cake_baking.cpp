@@ -56,7 +56,7 @@ void CakeManager::oven_CloseDoor_toOpen() {
     for (int k : {5, 6})
       if (auto* p = oven->child(k)->getInChildren<ParticleEffect>()) p->play();
     kit::button(ovenSwitch.get()).setEnabled(false);
-    Invoke("CakeComeOut", 0.5f);
+    Invoke(&CakeManager::CakeComeOut, 0.5f);
   }
 }
 

@@ -176,7 +176,7 @@ void CakeManager::n8Work() {
   kit::steps(this).then([this] { return kit::starTrail(starTrail.get(), star_of_trail); }).call([this] {
     kit::photo("cake", {cakePlate.get()}, {starTrail.get()});
     kit::show(finalCakeParticles.get());
-    Invoke("abc", 2);
+    Invoke(&CakeManager::abc, 2);
   });
 }
 

@@ -24,7 +24,7 @@ void CakeManager::capWorking() {
   sugarcap->get<Button>()->setEnabled(false);
   sugarcap->get<Animator>()->setEnabled(true);
   kit::handDone(capHand.get());
-  Invoke("capDone", 2.2f);
+  Invoke(&CakeManager::capDone, 2.2f);
 }
 
 void CakeManager::capDone() { capOff(*sugarcap, *sugarBottle, itemHand.get()); }
@@ -35,7 +35,7 @@ void CakeManager::milkCapBtnWork() {
   kit::cheer(kCapPops);
   milkCap->get<Animator>()->setEnabled(true);
   kit::handDone(milkcapHand.get());
-  Invoke("McapDone", 2.2f);
+  Invoke(&CakeManager::McapDone, 2.2f);
 }
 
 void CakeManager::McapDone() { capOff(*milkCap, *milk_bottle, milkHand.get()); }

@@ -5,7 +5,13 @@ namespace tc {
 void CakeItemsCol::start() { mainController = engine().findObjectOfType<CakeManager>(true); }
 
 void CakeItemsCol::onTriggerStay(BoxTrigger& other) {
-  takeBatter(other, mainController->itemHand.get(), mainController->milkHand.get());
+  takeBatter(other, mainController->itemHand.get(), mainController->milkHand.get(),
+             {.sugar = &CakeItemsCol::sugar,
+              .flour = &CakeItemsCol::flour,
+              .oil = &CakeItemsCol::oil,
+              .egg = &CakeItemsCol::egg,
+              .salt = &CakeItemsCol::salt,
+              .milk = &CakeItemsCol::milk});
 }
 
 void CakeItemsCol::sugar() { mainController->sugarDone(); }
@@ -15,16 +21,6 @@ void CakeItemsCol::egg() { mainController->eggDone(); }
 void CakeItemsCol::salt() { mainController->saltDone(); }
 void CakeItemsCol::milk() { mainController->milkDone(); }
 
-void CakeItemsCol::bind(ClassBuilder<CakeItemsCol>& c) {
-  bindReceiver(c);
-  c.method("sugar", &CakeItemsCol::sugar)
-      .method("flour", &CakeItemsCol::flour)
-      .method("oil", &CakeItemsCol::oil)
-      .method("egg", &CakeItemsCol::egg)
-      .method("salt", &CakeItemsCol::salt)
-      .method("milk", &CakeItemsCol::milk);
-}
-
 void cakeCol::start() { mainController = engine().findObjectOfType<CakeManager>(true); }
 
 void cakeCol::onTriggerStay(BoxTrigger& other) {
@@ -33,7 +29,7 @@ void cakeCol::onTriggerStay(BoxTrigger& other) {
   takeCounted(
       other, counterDough,
       {.dragged = "spoon", .receiver = "plate", .first = kit::hit, .hand = m.firstHand.get(), .clip = 0, .delay = 2.3f},
-      {"dough", "dough1", "dough2"});
+      {&cakeCol::dough, &cakeCol::dough1, &cakeCol::dough2});
   take(other,
        {.dragged = "plate", .receiver = "oven", .piece = Dropped::KeepVisible, .call = [&m] { m.PlateCollided(); }});
   take(other, {.dragged = "cakepiece2",
@@ -45,11 +41,5 @@ void cakeCol::onTriggerStay(BoxTrigger& other) {
 void cakeCol::dough() { mainController->dough1Done(); }
 void cakeCol::dough1() { mainController->dough2Done(); }
 void cakeCol::dough2() { mainController->dough3Done(); }
-
-void cakeCol::bind(ClassBuilder<cakeCol>& c) {
-  bindReceiver(c);
-  c.field("counterDough", &cakeCol::counterDough);
-  c.method("dough", &cakeCol::dough).method("dough1", &cakeCol::dough1).method("dough2", &cakeCol::dough2);
-}
 
 }  // namespace tc

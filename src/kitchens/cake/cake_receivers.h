@@ -18,7 +18,16 @@ class CakeItemsCol : public kit::DropReceiver {
   void egg();
   void salt();
   void milk();
-  static void bind(ClassBuilder<CakeItemsCol>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.method("sugar", &CakeItemsCol::sugar)
+        .method("flour", &CakeItemsCol::flour)
+        .method("oil", &CakeItemsCol::oil)
+        .method("egg", &CakeItemsCol::egg)
+        .method("salt", &CakeItemsCol::salt)
+        .method("milk", &CakeItemsCol::milk);
+  }
 };
 
 class cakeCol : public kit::DropReceiver {
@@ -30,7 +39,12 @@ class cakeCol : public kit::DropReceiver {
   void dough();
   void dough1();
   void dough2();
-  static void bind(ClassBuilder<cakeCol>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.field("counterDough", &cakeCol::counterDough);
+    c.method("dough", &cakeCol::dough).method("dough1", &cakeCol::dough1).method("dough2", &cakeCol::dough2);
+  }
 };
 
 }  // namespace tc

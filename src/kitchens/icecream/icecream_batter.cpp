@@ -14,7 +14,7 @@ void IceCream_Manager::start() {
   });
 }
 
-void IceCream_Manager::capWorking() { capPressed(*sugarcap, capHand.get(), "capDone"); }
+void IceCream_Manager::capWorking() { capPressed(*sugarcap, capHand.get(), &IceCream_Manager::capDone); }
 
 void IceCream_Manager::capDone() {
   kit::timeScale(0.8f);
@@ -22,14 +22,14 @@ void IceCream_Manager::capDone() {
 }
 
 // Off at once, like the sugar's cap: a second press must not open it twice.
-void IceCream_Manager::milkCapBtnWork() { capPressed(*milkCap, milkcapHand.get(), "McapDone"); }
+void IceCream_Manager::milkCapBtnWork() { capPressed(*milkCap, milkcapHand.get(), &IceCream_Manager::McapDone); }
 
 void IceCream_Manager::McapDone() {
   kit::starBurst(starParticles.get(), milk_bottle.get());
   kit::capOff(milkCap.get(), milk_bottle.get(), milkHand.get());
 }
 
-void IceCream_Manager::capPressed(SceneObject& cap, SceneObject* hand, const char* done) {
+void IceCream_Manager::capPressed(SceneObject& cap, SceneObject* hand, MethodName done) {
   kit::cheer(4);
   kit::button(&cap).setEnabled(false);
   cap.get<Animator>()->setEnabled(true);

@@ -137,7 +137,7 @@ void IceCream_Manager::FreezerSwicthWork() {
       .slide(Freezer, 2000, {.delay = 0.5f})
       .call([this] {
         kit::hide(Freezer.get());
-        Invoke("cupsArrangement", 0.5f);
+        Invoke(&IceCream_Manager::cupsArrangement, 0.5f);
       });
 }
 

@@ -10,10 +10,19 @@ void IceCreamCollisions::onTriggerStay(BoxTrigger& other) {
   IceCream_Manager& m = *mainController;
   SceneObject* items = m.itemHand.get();
   SceneObject* milkHand = m.milkHand.get();
-  takeBatter(other, items, milkHand);
-  take(
-      other,
-      {.dragged = "butter_bowl", .receiver = " Mainbowl", .hand = milkHand, .clip = 6, .method = "but", .delay = 2.8f});
+  takeBatter(other, items, milkHand,
+             {.sugar = &IceCreamCollisions::sugar,
+              .flour = &IceCreamCollisions::flour,
+              .oil = &IceCreamCollisions::oil,
+              .egg = &IceCreamCollisions::egg,
+              .salt = &IceCreamCollisions::salt,
+              .milk = &IceCreamCollisions::milk});
+  take(other, {.dragged = "butter_bowl",
+               .receiver = " Mainbowl",
+               .hand = milkHand,
+               .clip = 6,
+               .method = &IceCreamCollisions::but,
+               .delay = 2.8f});
   // Five spoonfuls, one into each paper cup; a sixth contact cannot come.
   takeCounted(other, spoonCounter,
               {.dragged = "spoon",
@@ -22,7 +31,8 @@ void IceCreamCollisions::onTriggerStay(BoxTrigger& other) {
                .hand = m.ataBowl_Hand.get(),
                .clip = 0,
                .delay = 2.3f},
-              {"cup1", "cup2", "cup3", "cup4", "cup5"});
+              {&IceCreamCollisions::cup1, &IceCreamCollisions::cup2, &IceCreamCollisions::cup3,
+               &IceCreamCollisions::cup4, &IceCreamCollisions::cup5});
   take(other, {.dragged = "tray_for_freezer",
                .receiver = "freezer",
                .hand = m.freezerHand.get(),
@@ -38,7 +48,7 @@ void IceCreamCollisions::onTriggerStay(BoxTrigger& other) {
                .hand = m.characHand.get(),
                .piece = Dropped::KeepVisible,
                .call = [&m] { m.characDone(); },
-               .method = "e",
+               .method = &IceCreamCollisions::e,
                .delay = 0.75f});
 }
 
@@ -84,23 +94,5 @@ void IceCreamCollisions::cup3() { mainController->cup_cake_Filling2(); }
 void IceCreamCollisions::cup4() { mainController->cup_cake_Filling3(); }
 void IceCreamCollisions::cup5() { mainController->cup_cake_Filling4(); }
 void IceCreamCollisions::e() { kit::cheer(16); }
-
-void IceCreamCollisions::bind(ClassBuilder<IceCreamCollisions>& c) {
-  bindReceiver(c);
-  c.field("spoonCounter", &IceCreamCollisions::spoonCounter);
-  c.method("sugar", &IceCreamCollisions::sugar)
-      .method("flour", &IceCreamCollisions::flour)
-      .method("oil", &IceCreamCollisions::oil)
-      .method("egg", &IceCreamCollisions::egg)
-      .method("salt", &IceCreamCollisions::salt)
-      .method("milk", &IceCreamCollisions::milk)
-      .method("but", &IceCreamCollisions::but)
-      .method("cup1", &IceCreamCollisions::cup1)
-      .method("cup2", &IceCreamCollisions::cup2)
-      .method("cup3", &IceCreamCollisions::cup3)
-      .method("cup4", &IceCreamCollisions::cup4)
-      .method("cup5", &IceCreamCollisions::cup5)
-      .method("e", &IceCreamCollisions::e);
-}
 
 }  // namespace tc

@@ -27,7 +27,24 @@ class IceCreamCollisions : public kit::DropReceiver {
   void cup4();
   void cup5();
   void e();
-  static void bind(ClassBuilder<IceCreamCollisions>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.field("spoonCounter", &IceCreamCollisions::spoonCounter);
+    c.method("sugar", &IceCreamCollisions::sugar)
+        .method("flour", &IceCreamCollisions::flour)
+        .method("oil", &IceCreamCollisions::oil)
+        .method("egg", &IceCreamCollisions::egg)
+        .method("salt", &IceCreamCollisions::salt)
+        .method("milk", &IceCreamCollisions::milk)
+        .method("but", &IceCreamCollisions::but)
+        .method("cup1", &IceCreamCollisions::cup1)
+        .method("cup2", &IceCreamCollisions::cup2)
+        .method("cup3", &IceCreamCollisions::cup3)
+        .method("cup4", &IceCreamCollisions::cup4)
+        .method("cup5", &IceCreamCollisions::cup5)
+        .method("e", &IceCreamCollisions::e);
+  }
 
  private:
   // Each spoonful leaves less batter in the bowl.

@@ -25,7 +25,20 @@ class PizaCollision : public kit::DropReceiver {
   void salted();
   void blackpep();
   void redc();
-  static void bind(ClassBuilder<PizaCollision>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.method("flour", &PizaCollision::flour)
+        .method("oil", &PizaCollision::oil)
+        .method("salt", &PizaCollision::salt)
+        .method("water1", &PizaCollision::water1)
+        .method("panoil", &PizaCollision::panoil)
+        .method("garlic", &PizaCollision::garlic)
+        .method("ket", &PizaCollision::ket)
+        .method("salted", &PizaCollision::salted)
+        .method("blackpep", &PizaCollision::blackpep)
+        .method("redc", &PizaCollision::redc);
+  }
 };
 
 class newPizaCol : public kit::DropReceiver {
@@ -46,7 +59,25 @@ class newPizaCol : public kit::DropReceiver {
   void k3();
   void k4();
   void kBowl();
-  static void bind(ClassBuilder<newPizaCol>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.field("mashroomCounter", &newPizaCol::mashroomCounter)
+        .field("OliveCounter", &newPizaCol::OliveCounter)
+        .field("kababCounter", &newPizaCol::kababCounter);
+    c.method("m1", &newPizaCol::m1)
+        .method("m2", &newPizaCol::m2)
+        .method("mBowl", &newPizaCol::mBowl)
+        .method("c1", &newPizaCol::c1)
+        .method("c2", &newPizaCol::c2)
+        .method("c3", &newPizaCol::c3)
+        .method("OBowl", &newPizaCol::OBowl)
+        .method("k1", &newPizaCol::k1)
+        .method("k2", &newPizaCol::k2)
+        .method("k3", &newPizaCol::k3)
+        .method("k4", &newPizaCol::k4)
+        .method("kBowl", &newPizaCol::kBowl);
+  }
 };
 
 class doughcollisions : public kit::DropReceiver {
@@ -58,7 +89,14 @@ class doughcollisions : public kit::DropReceiver {
   void mash();
   void olive();
   void KABAB();
-  static void bind(ClassBuilder<doughcollisions>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.method("s", &doughcollisions::s)
+        .method("mash", &doughcollisions::mash)
+        .method("olive", &doughcollisions::olive)
+        .method("KABAB", &doughcollisions::KABAB);
+  }
 };
 
 class OvenCOLIDE : public kit::DropReceiver {
@@ -70,7 +108,12 @@ class OvenCOLIDE : public kit::DropReceiver {
   void piz();
   void charac();
   void particles();
-  static void bind(ClassBuilder<OvenCOLIDE>& c);
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.field("pc", &OvenCOLIDE::pc);
+    c.method("piz", &OvenCOLIDE::piz).method("charac", &OvenCOLIDE::charac).method("particles", &OvenCOLIDE::particles);
+  }
 };
 
 }  // namespace tc

@@ -39,7 +39,7 @@ void PizzaManager::stove_switch_work() {
   fire->stop();
   stoveSwitch->child(2)->setActive(false);
   stoveSwitch->child(1)->setActive(false);
-  Invoke("foryellowBowl", 1);
+  Invoke(&PizzaManager::foryellowBowl, 1);
 }
 
 void PizzaManager::foryellowBowl() {
