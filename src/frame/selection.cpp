@@ -48,7 +48,7 @@ void SelectionManager::bind(ClassBuilder<SelectionManager>& c) {
 }
 
 void modelSelection::Movenext(bool moveNext) {
-  for (auto& card : selection) card->get<Button>()->setEnabled(false);
+  for (auto& card : selection) card->need<Button>().setEnabled(false);
   next->interactable = false;
   back->interactable = false;
   int n = static_cast<int>(selection.size());
@@ -62,7 +62,7 @@ void modelSelection::Movenext(bool moveNext) {
     tween::localMove(selection[counter].get(), {1751, 77, 0}, 0.5f).setEase(Ease::Linear);
     tween::localMove(selection[counter + 1].get(), {0, -144, 0}, 0.5f).setEase(Ease::Linear).onComplete([self] {
       if (!self) return;
-      self->selection[self->counter]->get<Button>()->setEnabled(true);
+      self->selection[self->counter]->need<Button>().setEnabled(true);
       if (self->counter != static_cast<int>(self->selection.size()) - 1) self->next->interactable = true;
       self->back->interactable = true;
     });
@@ -76,7 +76,7 @@ void modelSelection::Movenext(bool moveNext) {
     tween::localMove(selection[counter].get(), {-1751, 77, 0}, 0.5f).setEase(Ease::Linear);
     tween::localMove(selection[counter - 1].get(), {0, -144, 0}, 0.5f).setEase(Ease::Linear).onComplete([self] {
       if (!self) return;
-      self->selection[self->counter]->get<Button>()->setEnabled(true);
+      self->selection[self->counter]->need<Button>().setEnabled(true);
       self->next->interactable = true;
       if (self->counter != 0) self->back->interactable = true;
     });

@@ -164,15 +164,10 @@ void capOff(SceneObject* cap, SceneObject* bottle, SceneObject* hand) {
   arm(bottle);
 }
 
-Button& button(SceneObject* o) {
-  Button* b = o ? o->get<Button>() : nullptr;
-  if (!b) throw MissingReference("no button on " + (o ? o->path() : std::string("an empty reference")));
-  return *b;
-}
+Button& button(SceneObject* o) { return need<Button>(o); }
 
 void restartAnimator(SceneObject* o) {
-  Animator* a = o ? o->get<Animator>() : nullptr;
-  if (!a) throw MissingReference("no animator on " + (o ? o->path() : std::string("an empty reference")));
+  Animator* a = &need<Animator>(o);
   a->setEnabled(true);
   a->rebind();
   if (!a->defaultClip.empty())
@@ -335,8 +330,7 @@ bool DropReceiver::take(BoxTrigger& other, const Row& row) {
   if (row.disarm)
     if (auto* box = object().get<BoxTrigger>()) box->setEnabled(false);
   if (row.clip) {
-    Animator* anim = object().get<Animator>();
-    if (!anim) throw MissingReference("no animator on " + object().path() + " for clip " + std::to_string(*row.clip));
+    Animator* anim = &need<Animator>(object());
     anim->setEnabled(true);
     anim->play(clips.at(*row.clip)->name);
   }

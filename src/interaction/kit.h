@@ -121,8 +121,26 @@ void arm(SceneObject* piece, Arm opt = {});
 // armed and the bottle's hand shows.
 void capOff(SceneObject* cap, SceneObject* bottle, SceneObject* hand);
 
-// The object's button; a clear error when it has none. Buttons are switched on
-// (setEnabled) only in the step that expects their press.
+// The object's component of type T: a MissingReference naming the object and
+// the type when it has none, so a scene edit that drops a component costs one
+// error-log line (the engine catches it around the hook), not the game.
+//   kit::need<BoxTrigger>(Main_Bowl).setEnabled(true);
+template <class T>
+T& need(SceneObject* o) {
+  if (!o) throw MissingReference("a component of an empty reference");
+  return o->need<T>();
+}
+template <class T>
+T& need(const Ref<SceneObject>& o) {
+  return need<T>(o.get());
+}
+template <class T>
+T& need(SceneObject& o) {
+  return o.need<T>();
+}
+
+// The object's button (need<Button>). Buttons are switched on (setEnabled)
+// only in the step that expects their press.
 Button& button(SceneObject* o);
 
 // The object's animator switched on and played from the first frame of its
@@ -291,6 +309,23 @@ class DropReceiver : public Behaviour {
 
  private:
   bool names(const BoxTrigger& other, const Row& row) const;
+};
+
+// A receiver of one kitchen manager, found by type (inactive too) when the
+// receiver's scene starts. A receiver that needs a start of its own calls
+// ReceiverFor::start() first.
+template <class M>
+class ReceiverFor : public DropReceiver {
+ public:
+  Ref<M> mainController;
+  void start() override { mainController = engine().findObjectOfType<M>(true); }
+
+ protected:
+  // The manager, or a MissingReference when the scene has none.
+  M& manager() const {
+    if (M* m = mainController.get()) return *m;
+    throw MissingReference(typeName() + " on " + object().path() + " found no " + Registry::get().typeOf<M>().name);
+  }
 };
 
 // ---- fake loading panels ----------------------------------------------------------

@@ -48,8 +48,6 @@ void KitDemo::CashMachineWOrkDone() {
   kit::starTrail(starTrailStar.get(), star_of_trail).onComplete(this, [] { kit::cheer(11); });
 }
 
-void KitDemoReceiver::start() { mainController = engine().findObjectOfType<KitDemo>(); }
-
 void KitDemoReceiver::onTriggerStay(BoxTrigger& other) {
   take(other, {.dragged = "cake",
                .receiver = "plate",

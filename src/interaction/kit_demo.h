@@ -63,11 +63,9 @@ class KitDemo : public Behaviour, public CashMachine {
   }
 };
 
-class KitDemoReceiver : public kit::DropReceiver {
+class KitDemoReceiver : public kit::ReceiverFor<KitDemo> {
  public:
-  Ref<KitDemo> mainController;
   Ref<SceneObject> hand;
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void piece();
   template <class C>

@@ -105,7 +105,7 @@ void PuzzleDrag::onPointerDown() {
   if (drag) return;
   pos = object().position();
   offset = object().position() - pointerWorld();
-  shadow->get<Image>()->color = Color::white();
+  shadow->need<Image>().color = Color::white();
   if (Canvas* c = object().get<Canvas>()) {
     c->overrideSorting = true;
     c->sortingLayerName = "dragObjects";
@@ -136,9 +136,10 @@ void PuzzleDrag::onPointerUp() {
     if (Canvas* c = object().get<Canvas>()) c->sortingLayerName = "UI";
     BoxTrigger* box = object().get<BoxTrigger>();
     if (box) box->setEnabled(false);
-    Color sc = shadow->get<Image>()->color;
+    Image& outline = shadow->need<Image>();
+    Color sc = outline.color;
     sc.a = 0;
-    shadow->get<Image>()->color = sc;
+    outline.color = sc;
     // Released where it was pressed (a tap): nothing to fly back, and the
     // piece must stay there to be picked up, so a tap-to-carry can follow.
     if ((object().position() - pos).length() < 1e-3f) {

@@ -31,6 +31,11 @@ SceneObject* SceneObject::child(int i) const {
   return children_[i];
 }
 
+SceneObject* SceneObject::child(const std::string& n) const {
+  if (SceneObject* c = findChild(n)) return c;
+  throw MissingReference(path() + " has no child \"" + n + "\"");
+}
+
 SceneObject* SceneObject::findChild(const std::string& n) const {
   for (auto* c : children_)
     if (c->name == n) return c;

@@ -27,6 +27,10 @@ class SceneObject : public Entity {
   int childCount() const { return static_cast<int>(children_.size()); }
   SceneObject* child(int i) const;
   SceneObject* findChild(const std::string& childName) const;  // direct child by name
+  // The direct child of that name, or a MissingReference naming the object and
+  // the child: code that uses a child names it, so reordering a scene's
+  // children changes nothing.
+  SceneObject* child(const std::string& childName) const;
   SceneObject* findDescendant(const std::string& childName) const;
   int siblingIndex() const;
   // Re-parent. With keepWorld the world position, rotation and scale are kept.
@@ -63,6 +67,11 @@ class SceneObject : public Entity {
         if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
   }
+  // The component of type T, or a MissingReference naming the object and the
+  // type: one broken reference costs one error-log line (the engine catches it
+  // around every hook), not a crash at a null pointer.
+  template <class T>
+  T& need() const;
   template <class T>
   void getAll(std::vector<T*>& out) const {
     for (auto& c : components_)
@@ -124,4 +133,13 @@ class SceneObject : public Entity {
 template <class T>
 T* tc::SceneObject::add() {
   return static_cast<T*>(addByType(Registry::get().typeOf<T>()));
+}
+
+template <class T>
+T& tc::SceneObject::need() const {
+  if (T* c = get<T>()) return *c;
+  throw MissingReference(
+      "no " +
+      std::string(Registry::get().has<T>() ? Registry::get().typeOf<T>().name.c_str() : "component of that kind") +
+      " on " + path());
 }

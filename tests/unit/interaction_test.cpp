@@ -658,16 +658,44 @@ TEST_F(KitOptionsTest, ARestartedAnimatorPlaysItsFirstClipFromTheStartAndAMissin
   tc::kit::restartAnimator(obj("machine"));
   EXPECT_EQ(a->clipTime(), 0);
   EXPECT_FLOAT_EQ(obj("machine")->localScale().x, 0.8f);  // its first frame
-  for (auto* what : {"animator", "button"}) {
+  for (auto* what : {"Animator", "Button", "Image"}) {
     try {
-      if (std::string(what) == "animator")
+      if (std::string(what) == "Animator")
         tc::kit::restartAnimator(obj("shelf"));
-      else
+      else if (std::string(what) == "Button")
         tc::kit::button(obj("shelf"));
+      else
+        tc::kit::need<tc::Image>(obj("shelf"));
       ADD_FAILURE() << "no error for a shelf without " << what;
     } catch (const tc::MissingReference& e) {
       EXPECT_EQ(std::string(e.what()), std::string("no ") + what + " on Canvas/shelf");
     }
+  }
+  EXPECT_EQ(&tc::kit::need<tc::Animator>(obj("machine")), a);
+  EXPECT_THROW(tc::kit::need<tc::Image>(static_cast<tc::SceneObject*>(nullptr)), tc::MissingReference);
+}
+
+// A receiver's manager, found by type when the scene starts, even while hidden.
+class Pantry : public tc::Behaviour {};
+class PantryShelf : public tc::kit::ReceiverFor<Pantry> {
+ public:
+  tc::SceneObject* found() { return &manager().object(); }
+};
+
+TEST_F(KitOptionsTest, AReceiverFindsItsManagerHiddenOrNotAndNamesItWhenThereIsNone) {
+  auto& r = tc::Registry::get();
+  if (!r.has<Pantry>()) r.add<Pantry>("Pantry");
+  if (!r.has<PantryShelf>()) r.add<PantryShelf>("PantryShelf");
+  scene(json::array({{{"name", "shelf"}, {"PantryShelf", json::object()}}}),
+        json::array({{{"name", "pantry"}, {"active", false}, {"Pantry", json::object()}}}));
+  EXPECT_EQ(obj("shelf")->get<PantryShelf>()->found(), obj("pantry"));
+  engine->destroyImmediate(obj("pantry"));
+  scene(json::array({{{"name", "shelf2"}, {"PantryShelf", json::object()}}}));
+  try {
+    obj("shelf2")->get<PantryShelf>()->found();
+    ADD_FAILURE() << "no error for a shelf without its pantry";
+  } catch (const tc::MissingReference& e) {
+    EXPECT_NE(std::string(e.what()).find("found no Pantry"), std::string::npos) << e.what();
   }
 }
 

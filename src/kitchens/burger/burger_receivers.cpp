@@ -4,10 +4,8 @@ namespace tc {
 
 // ---- the stove table ----------------------------------------------------------------
 
-void burgerCollisions::start() { mainController = engine().findObjectOfType<BurgerManager>(true); }
-
 void burgerCollisions::onTriggerStay(BoxTrigger& other) {
-  BurgerManager& m = *mainController;
+  BurgerManager& m = manager();
   take(other, {.dragged = "oil_jaar_shadow",
                .receiver = "pan",
                .hand = m.oilJug_hand.get(),
@@ -33,10 +31,8 @@ void burgerCollisions::kabab() { mainController->kababInPanDone(); }
 
 // ---- the vegetable table -------------------------------------------------------------
 
-void vegColl::start() { mainController = engine().findObjectOfType<vegetablesManager>(true); }
-
 void vegColl::onTriggerStay(BoxTrigger& other) {
-  vegetablesManager& m = *mainController;
+  vegetablesManager& m = manager();
   SceneObject* basket = m.baskethand.get();
   take(other, {.dragged = "b_onion", .receiver = "tray", .hand = basket, .call = [&m] { m.b_Onion(); }});
   take(other, {.dragged = "b_cucumber", .receiver = "tray", .hand = basket, .call = [&m] { m.b_cucumber(); }});
@@ -85,10 +81,8 @@ void vegColl::tomatoBowl() { mainController->Tomato_Bowl_done(); }
 
 // ---- the bun and the face -----------------------------------------------------------
 
-void burgeritemcol::start() { mainController = engine().findObjectOfType<vegetablesManager>(true); }
-
 void burgeritemcol::onTriggerStay(BoxTrigger& other) {
-  vegetablesManager& m = *mainController;
+  vegetablesManager& m = manager();
   SceneObject* items = m.itemshand.get();
   take(other, {.dragged = "pattie", .receiver = "bun", .hand = m.pattiehand.get(), .call = [&m] { m.pattieDone(); }});
   take(other, {.dragged = "ketchup_bottle",

@@ -8,10 +8,8 @@
 
 namespace tc {
 
-class burgerCollisions : public kit::DropReceiver {
+class burgerCollisions : public kit::ReceiverFor<BurgerManager> {
  public:
-  Ref<BurgerManager> mainController;
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void oil();
   void kabab();
@@ -22,11 +20,9 @@ class burgerCollisions : public kit::DropReceiver {
   }
 };
 
-class vegColl : public kit::DropReceiver {
+class vegColl : public kit::ReceiverFor<vegetablesManager> {
  public:
-  Ref<vegetablesManager> mainController;
   int32_t onionCount = 0, cucumberCount = 0, tomatoCount = 0;  // knife contacts
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void o1();
   void o2();
@@ -59,10 +55,8 @@ class vegColl : public kit::DropReceiver {
   }
 };
 
-class burgeritemcol : public kit::DropReceiver {
+class burgeritemcol : public kit::ReceiverFor<vegetablesManager> {
  public:
-  Ref<vegetablesManager> mainController;
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void ketchup();
   void tomato();

@@ -2,8 +2,6 @@
 
 namespace tc {
 
-void CakeItemsCol::start() { mainController = engine().findObjectOfType<CakeManager>(true); }
-
 void CakeItemsCol::onTriggerStay(BoxTrigger& other) {
   takeBatter(other, mainController->itemHand.get(), mainController->milkHand.get(),
              {.sugar = &CakeItemsCol::sugar,
@@ -21,10 +19,8 @@ void CakeItemsCol::egg() { mainController->eggDone(); }
 void CakeItemsCol::salt() { mainController->saltDone(); }
 void CakeItemsCol::milk() { mainController->milkDone(); }
 
-void cakeCol::start() { mainController = engine().findObjectOfType<CakeManager>(true); }
-
 void cakeCol::onTriggerStay(BoxTrigger& other) {
-  CakeManager& m = *mainController;
+  CakeManager& m = manager();
   // Three scoops into the tin, then it is a piece; the fourth contact cannot come.
   takeCounted(
       other, counterDough,

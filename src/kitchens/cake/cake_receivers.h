@@ -7,10 +7,8 @@
 
 namespace tc {
 
-class CakeItemsCol : public kit::DropReceiver {
+class CakeItemsCol : public kit::ReceiverFor<CakeManager> {
  public:
-  Ref<CakeManager> mainController;
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void sugar();
   void flour();
@@ -30,11 +28,9 @@ class CakeItemsCol : public kit::DropReceiver {
   }
 };
 
-class cakeCol : public kit::DropReceiver {
+class cakeCol : public kit::ReceiverFor<CakeManager> {
  public:
-  Ref<CakeManager> mainController;
   int32_t counterDough = 0;
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void dough();
   void dough1();

@@ -4,10 +4,8 @@
 
 namespace tc {
 
-void IceCreamCollisions::start() { mainController = engine().findObjectOfType<IceCream_Manager>(true); }
-
 void IceCreamCollisions::onTriggerStay(BoxTrigger& other) {
-  IceCream_Manager& m = *mainController;
+  IceCream_Manager& m = manager();
   SceneObject* items = m.itemHand.get();
   SceneObject* milkHand = m.milkHand.get();
   takeBatter(other, items, milkHand,

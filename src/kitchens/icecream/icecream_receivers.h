@@ -8,11 +8,9 @@
 
 namespace tc {
 
-class IceCreamCollisions : public kit::DropReceiver {
+class IceCreamCollisions : public kit::ReceiverFor<IceCream_Manager> {
  public:
-  Ref<IceCream_Manager> mainController;
   int32_t spoonCounter = 0;
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void sugar();
   void flour();

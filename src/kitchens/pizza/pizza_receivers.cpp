@@ -4,10 +4,8 @@ namespace tc {
 
 // ---- PizaCollision --------------------------------------------------------------
 
-void PizaCollision::start() { mainController = engine().findObjectOfType<PizzaManager>(true); }
-
 void PizaCollision::onTriggerStay(BoxTrigger& other) {
-  PizzaManager& m = *mainController;
+  PizzaManager& m = manager();
   SceneObject* items = m.itemHand.get();
   SceneObject* pan = m.hand1.get();
   // The two salts share a name; each meets only its own table's receiver.
@@ -83,10 +81,8 @@ void PizaCollision::redc() { mainController->Lastred_chilli_Done(); }
 
 // ---- newPizaCol -----------------------------------------------------------------
 
-void newPizaCol::start() { mainController = engine().findObjectOfType<PizzaManager>(true); }
-
 void newPizaCol::onTriggerStay(BoxTrigger& other) {
-  PizzaManager& m = *mainController;
+  PizzaManager& m = manager();
   SceneObject* plate = m.plateHand.get();
   SceneObject* bowls = m.bowlsHand.get();
   take(other, {.dragged = "b_mashroom", .receiver = "tray", .hand = plate, .call = [&m] { m.b_mashroomDone(); }});
@@ -134,10 +130,8 @@ void newPizaCol::kBowl() { mainController->Kabab_Bowl_done(); }
 
 // ---- doughcollisions ------------------------------------------------------------
 
-void doughcollisions::start() { mainController = engine().findObjectOfType<pizzaManager2>(true); }
-
 void doughcollisions::onTriggerStay(BoxTrigger& other) {
-  pizzaManager2& m = *mainController;
+  pizzaManager2& m = manager();
   SceneObject* dough = m.doughhand.get();
   SceneObject* bowls = m.pizaHand.get();
   SceneObject* veg = m.CapsicumHAND.get();
@@ -183,10 +177,8 @@ void doughcollisions::KABAB() { mainController->kababDone(); }
 
 // ---- OvenCOLIDE -----------------------------------------------------------------
 
-void OvenCOLIDE::start() { mainController = engine().findObjectOfType<pizzaManager2>(true); }
-
 void OvenCOLIDE::onTriggerStay(BoxTrigger& other) {
-  pizzaManager2& m = *mainController;
+  pizzaManager2& m = manager();
   // The pizza stays in sight: the oven's tweens carry it in.
   take(other, {.dragged = "PizzaForOven",
                .receiver = "Oven",

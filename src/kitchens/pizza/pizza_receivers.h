@@ -10,10 +10,8 @@
 
 namespace tc {
 
-class PizaCollision : public kit::DropReceiver {
+class PizaCollision : public kit::ReceiverFor<PizzaManager> {
  public:
-  Ref<PizzaManager> mainController;
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void flour();
   void oil();
@@ -41,11 +39,9 @@ class PizaCollision : public kit::DropReceiver {
   }
 };
 
-class newPizaCol : public kit::DropReceiver {
+class newPizaCol : public kit::ReceiverFor<PizzaManager> {
  public:
-  Ref<PizzaManager> mainController;
   int32_t mashroomCounter = 0, OliveCounter = 0, kababCounter = 0;
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void m1();
   void m2();
@@ -80,10 +76,8 @@ class newPizaCol : public kit::DropReceiver {
   }
 };
 
-class doughcollisions : public kit::DropReceiver {
+class doughcollisions : public kit::ReceiverFor<pizzaManager2> {
  public:
-  Ref<pizzaManager2> mainController;
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void s();
   void mash();
@@ -99,11 +93,9 @@ class doughcollisions : public kit::DropReceiver {
   }
 };
 
-class OvenCOLIDE : public kit::DropReceiver {
+class OvenCOLIDE : public kit::ReceiverFor<pizzaManager2> {
  public:
-  Ref<pizzaManager2> mainController;
   int32_t pc = 0;
-  void start() override;
   void onTriggerStay(BoxTrigger& other) override;
   void piz();
   void charac();
