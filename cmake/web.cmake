@@ -11,7 +11,8 @@ set(TC_WEB_DIR "${CMAKE_SOURCE_DIR}/src/platform/web")
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS "${TC_WEB_DIR}/*.cpp")
 # Nothing calls the page's probe but the page: it goes into the program itself,
-# where a library would leave it out.
+# where a library would leave it out. It ships, so that make test-web plays the
+# page players get (page_probe.cpp says why that is safe).
 list(REMOVE_ITEM WEB_SOURCES "${TC_WEB_DIR}/page_probe.cpp")
 list(APPEND PLATFORM_SOURCES ${WEB_SOURCES})
 

@@ -17,7 +17,7 @@
 
 #include "frame/game_pause.h"
 #include "platform/behaviour.h"
-#include "platform/parent_gate.h"
+#include "platform/gate_probe.h"
 #include "platform/ui.h"
 
 namespace tc {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gate_probe.h"
 #include "platform/headless/script.h"
 #include "platform/layout_check.h"
 #include "platform/math.h"
-#include "platform/parent_gate.h"
 
 namespace tc {
 

@@ -16,6 +16,16 @@
 //   UTF8ToString(Module._tc_page_play(scenePtr, scriptPtr))   (loads the scene and
 //     plays the script there through the headless runner's real input path, in
 //     this page's frames' stead: "" when every expectation held, else the failure)
+//
+// It ships in the page players get, on purpose: make test-web plays that very
+// page (its hashed code, service worker and manifest as served), and a second
+// page built with the probe for the tests would leave the shipped one
+// untested. Nothing here reaches past what the page itself may do: it reads
+// the scene, positions, one stored number and the album's list, plays a script
+// only when the console asks, through the input path a finger takes, and its
+// requests are the page's own, under the browser's rules for it. The gate's
+// right answer it gives is on the screen already for a grown-up to read; a
+// child at a phone or tablet has no console to ask it.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -27,10 +37,10 @@
 #include "platform/ads/overlay.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/gate_probe.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
 #include "platform/layout_check.h"
-#include "platform/parent_gate.h"
 #include "platform/photos.h"
 #include "platform/prefs.h"
 #include "platform/scene_object.h"
