@@ -283,7 +283,7 @@ Tween starTrail(SceneObject* star, const std::vector<Vec3>& points) {
 
 // ---- hold-to-fill bar ----------------------------------------------------------------
 
-void beginFill(FillBar b, const FillSpec& spec, FillCallbacks cb) {
+void beginFill(const Entity& owner, FillBar b, const FillSpec& spec, FillCallbacks cb) {
   if (b.val) {
     b.fill.play();  // a finished tween stays finished
     return;
@@ -295,7 +295,7 @@ void beginFill(FillBar b, const FillSpec& spec, FillCallbacks cb) {
   b.fill = tween::fillAmount(b.bar, spec.step(), spec.time)
                .setEase(Ease::Linear)
                .setLoops(spec.loops, LoopType::Incremental)
-               .ownedBy(cb.owner)
+               .ownedBy(&owner)
                .onStepComplete([counter, framing, afterStep = std::move(cb.afterStep)] {
                  *counter += 1;
                  size_t k = static_cast<size_t>(*counter);

@@ -11,7 +11,7 @@
 //       .click()
 //       .show(milkcapHand);
 //
-// Every continuation names its owner (steps(this), FillCallbacks::owner): it is
+// Every continuation names its owner (steps(this), beginFill(*this, ...)): it is
 // skipped quietly once the owner is gone, so kitchens never check themselves.
 // Times are seconds of scaled game time; positions are canvas units.
 #include <cstdint>
@@ -249,14 +249,15 @@ struct FillBar {
 };
 
 struct FillCallbacks {
-  const Entity* owner = nullptr;    // the callbacks die with it (the kitchen manager)
   std::function<void()> afterStep;  // kitchen-specific hiding after a picture is shown
   std::function<void()> done;       // the end of the phase
   std::function<void()> onPlay;     // the bar starts or resumes
   std::function<void()> onPause;
 };
 
-void beginFill(FillBar b, const FillSpec& spec, FillCallbacks cb);
+// The bar belongs to owner (the kitchen manager): once it is gone, the bar and
+// its callbacks, which may hold pointers into it, stop quietly.
+void beginFill(const Entity& owner, FillBar b, const FillSpec& spec, FillCallbacks cb = {});
 void endFill(Tween& fill);
 
 // ---- drop receivers -------------------------------------------------------------

@@ -17,11 +17,10 @@ void KitDemo::pieceDone() {
 
 void KitDemo::beginDrag() {
   kit::hide(toolHand.get());
-  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder, {.owner = this, .done = [this] {
-                                                                                        kit::showNext(nextButton.get(),
-                                                                                                      confetti.get());
-                                                                                        kit::slide(tool.get(), 2000);
-                                                                                      }});
+  kit::beginFill(*this, {fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder, {.done = [this] {
+    kit::showNext(nextButton.get(), confetti.get());
+    kit::slide(tool.get(), 2000);
+  }});
 }
 
 void KitDemo::EndDrag() { kit::endFill(fill); }

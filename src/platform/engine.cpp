@@ -31,6 +31,7 @@ bool Engine::exists() { return gEngine != nullptr; }
 Engine::Engine(EngineConfig config) : config_(std::move(config)), log_(trace_), rng_(config_.seed) {
   if (gEngine) throw std::logic_error("only one engine at a time");
   gEngine = this;
+  setEngineThread(true);
   trace_.setClock([this] { return time_.unscaledTime; }, [this] { return time_.frame; });
   log_.openFiles(config_.dataDir);
   assets_ = std::make_unique<Assets>(config_.assetsDir);
@@ -59,6 +60,7 @@ Engine::~Engine() {
   physics_.reset();
   tweens_.reset();
   gEngine = nullptr;
+  setEngineThread(false);
 }
 
 void Engine::setAudio(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }

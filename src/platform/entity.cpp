@@ -1,5 +1,10 @@
 #include "platform/entity.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 namespace tc {
 
 namespace {
@@ -7,7 +12,23 @@ EntityTable& table() {
   static EntityTable t;
   return t;
 }
+// No engine, no owner: objects made before or after one are not checked.
+std::atomic<std::thread::id> gEngineThread{};
 }  // namespace
+
+void setEngineThread(bool thisThread) {
+  gEngineThread.store(thisThread ? std::this_thread::get_id() : std::thread::id{}, std::memory_order_relaxed);
+}
+
+#ifdef TC_THREAD_CHECKS
+void onEngineThreadOnly(const char* what) {
+  std::thread::id owner = gEngineThread.load(std::memory_order_relaxed);
+  if (owner == std::thread::id{} || owner == std::this_thread::get_id()) return;
+  // Not an exception: the thread that broke the rule would catch it and go on.
+  std::fprintf(stderr, "fatal: %s touched off the engine's thread (hand it over with MainThread::post)\n", what);
+  std::abort();
+}
+#endif
 
 EntityTable& EntityTable::current() { return table(); }
 
@@ -15,6 +36,7 @@ Entity::Entity() { id_ = table().add(this); }
 Entity::~Entity() { table().remove(id_); }
 
 EntityId EntityTable::add(Entity* e) {
+  onEngineThreadOnly("an engine object made");
   uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -28,6 +50,7 @@ EntityId EntityTable::add(Entity* e) {
 }
 
 void EntityTable::remove(EntityId id) {
+  onEngineThreadOnly("an engine object destroyed");
   if (resolve(id) == nullptr) return;
   Slot& s = slots_[id.index];
   s.ptr = nullptr;

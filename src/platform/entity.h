@@ -34,11 +34,25 @@ class MissingReference : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Engine objects (scene objects, components, the references to them) belong
+// to the engine's main thread; other threads hand their work to it (see
+// main_thread.h). A checking build (a debug build, and the test builds) stops
+// at the first touch from another thread, saying what was touched; a release
+// build checks nothing.
+#ifdef TC_THREAD_CHECKS
+void onEngineThreadOnly(const char* what);
+#else
+inline void onEngineThreadOnly(const char*) {}
+#endif
+// The engine's thread, set by the engine while it exists.
+void setEngineThread(bool thisThread);
+
 class EntityTable {
  public:
   EntityId add(Entity* e);
   void remove(EntityId id);
   Entity* resolve(EntityId id) const {
+    onEngineThreadOnly("a reference to an engine object");
     if (id.gen == 0 || id.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[id.index];
     return s.gen == id.gen ? s.ptr : nullptr;

@@ -420,7 +420,7 @@ TEST_F(IceCreamTest, TheBatterIsTheColourOfTheChosenSauce) {
   std::vector<tc::Color> seen;
   for (int k = 0; k < 4; ++k) {
     m->KetchupIndex(k);
-    tc::kit::beginFill({m->fill, m->val, m->Counter, m->loadingBar.get(), m->Framing}, tc::kit::kIceCreamMixer, {});
+    tc::kit::beginFill(*m, {m->fill, m->val, m->Counter, m->loadingBar.get(), m->Framing}, tc::kit::kIceCreamMixer);
     seconds(5.5);
     tc::Color shown = m->Framing.at(7)->get<tc::Image>()->color;
     EXPECT_EQ(m->AtaBowl->findChild("batter")->get<tc::Image>()->color, shown);

@@ -311,14 +311,14 @@ TEST_F(InteractionTest, HoldToFillPausesResumesAndShowsOnePicturePerLoop) {
   auto* bar = obj("bar")->get<tc::Image>();
   int done = 0;
   tc::kit::FillBar b{fill, val, counter, bar, pics};
-  tc::kit::beginFill(b, tc::kit::kCakeGrinder, {.afterStep = {}, .done = [&] { ++done; }});
+  tc::kit::beginFill(*obj("bar"), b, tc::kit::kCakeGrinder, {.afterStep = {}, .done = [&] { ++done; }});
   seconds(2.5);
   tc::kit::endFill(fill);
   EXPECT_EQ(counter, 2);
   float held = bar->fillAmount();
   seconds(3);
   EXPECT_FLOAT_EQ(bar->fillAmount(), held);
-  tc::kit::beginFill(b, tc::kit::kCakeGrinder, {});  // resumes
+  tc::kit::beginFill(*obj("bar"), b, tc::kit::kCakeGrinder);  // resumes
   seconds(0.6);
   EXPECT_EQ(counter, 3);
   EXPECT_TRUE(obj("f3")->activeSelf());
@@ -327,7 +327,7 @@ TEST_F(InteractionTest, HoldToFillPausesResumesAndShowsOnePicturePerLoop) {
   EXPECT_EQ(counter, 9);
   EXPECT_EQ(done, 1);
   EXPECT_NEAR(bar->fillAmount(), 1.0f, 1e-6);
-  tc::kit::beginFill(b, tc::kit::kCakeGrinder, {});  // finished: nothing happens
+  tc::kit::beginFill(*obj("bar"), b, tc::kit::kCakeGrinder);  // finished: nothing happens
   seconds(2);
   EXPECT_EQ(counter, 9);
 }
@@ -355,7 +355,7 @@ TEST_P(FillEndTest, EveryBarShowsItsTrueProgressAndIsFullJustWhenItsStepEnds) {
   for (int k = 0; k < 12; ++k) pics.push_back(obj("f" + std::to_string(k)));
   int done = 0;
   tc::Image* bar = obj("bar")->get<tc::Image>();
-  tc::kit::beginFill({fill, val, counter, bar, pics}, spec, {.done = [&] { ++done; }});
+  tc::kit::beginFill(*obj("bar"), {fill, val, counter, bar, pics}, spec, {.done = [&] { ++done; }});
   const int frames = static_cast<int>(spec.time * spec.loops * 60 + 0.5);
   // A quarter of a loop past the middle of the turning, then three frames before the end.
   const int middle = frames / 2 + static_cast<int>(spec.time * 15);
@@ -830,8 +830,8 @@ TEST_F(KitOptionsTest, AFillBarSkipsAMissingPictureAndItsCallbacksDieWithTheOwne
   int32_t counter = 0;
   std::vector<tc::Ref<tc::SceneObject>> pics = {obj("f0"), obj("f1"), nullptr};  // 2 missing, 3 and 4 past the end
   int steps = 0, done = 0;
-  tc::kit::beginFill({fill, val, counter, obj("bar")->get<tc::Image>(), pics}, {0.5f, 4},
-                     {.owner = obj("manager")->get<Till>(), .afterStep = [&] { ++steps; }, .done = [&] { ++done; }});
+  tc::kit::beginFill(*obj("manager")->get<Till>(), {fill, val, counter, obj("bar")->get<tc::Image>(), pics},
+                     {0.5f, 4}, {.afterStep = [&] { ++steps; }, .done = [&] { ++done; }});
   seconds(1.55);
   EXPECT_EQ(counter, 3);
   EXPECT_EQ(steps, 3);  // no picture for 2 and 3, and the steps went on

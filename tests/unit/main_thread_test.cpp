@@ -62,3 +62,32 @@ TEST_F(MainThreadTest, UnderACoverTheHandOffGoesOnAndTheGameStandsStill) {
 }
 
 }  // namespace
+
+#ifdef TC_THREAD_CHECKS
+// Engine objects belong to the main thread: in a checking build a touch from
+// another thread stops the program at once, saying what was touched (a thread
+// that caught an exception would go on).
+class EngineThreadCheck : public EngineTest {};
+
+TEST_F(EngineThreadCheck, AnEngineObjectTouchedFromAnotherThreadStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Ref<SceneObject> pan(eng().createObject("pan"));
+  EXPECT_DEATH(
+      {
+        std::thread other([&] { (void)pan.get(); });
+        other.join();
+      },
+      "a reference to an engine object touched off the engine's thread");
+  EXPECT_DEATH(
+      {
+        std::thread other([&] { eng().createObject("lid"); });
+        other.join();
+      },
+      "an engine object made touched off the engine's thread");
+  // Handed over, the same work is the main thread's.
+  std::thread other([&] { eng().mainThread().post([&] { pan->name = "hot pan"; }); });
+  other.join();
+  tick();
+  EXPECT_EQ(pan->name, "hot pan");
+}
+#endif

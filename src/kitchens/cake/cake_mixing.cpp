@@ -97,8 +97,8 @@ void CakeManager::milkDone() {
 }
 
 void CakeManager::beginDrag() {
-  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder,
-                 {.owner = this, .afterStep = [this] { batterMixed(); }, .done = [this] { grinderDone(); }});
+  kit::beginFill(*this, {fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder,
+                 {.afterStep = [this] { batterMixed(); }, .done = [this] { grinderDone(); }});
 }
 
 void CakeManager::batterMixed() {

@@ -135,8 +135,8 @@ void IceCream_Manager::next1Work() {
 }
 
 void IceCream_Manager::beginDrag() {
-  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kIceCreamMixer,
-                 {.owner = this, .afterStep = [this] { batterMixed(); }, .done = [this] { grinderDone(); }});
+  kit::beginFill(*this, {fill, val, Counter, loadingBar.get(), Framing}, kit::kIceCreamMixer,
+                 {.afterStep = [this] { batterMixed(); }, .done = [this] { grinderDone(); }});
 }
 
 void IceCream_Manager::EndDrag() { kit::endFill(fill); }

@@ -50,9 +50,8 @@ Routine pizzaManager2::rollerComing() {
 }
 
 void pizzaManager2::beginDrag() {
-  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kPizzaRoller,
-                 {.owner = this,
-                  .afterStep =
+  kit::beginFill(*this, {fill, val, Counter, loadingBar.get(), Framing}, kit::kPizzaRoller,
+                 {.afterStep =
                       [this] {
                         if (Counter == 1) shadow->child(0)->setActive(false);
                       },
@@ -138,9 +137,8 @@ void pizzaManager2::beginToolFill(bool& started, int32_t& counter, std::vector<R
                                   const kit::FillSpec& spec, SceneObject& tool, float size,
                                   std::function<void()> done) {
   SceneObject* piece = tool.child(0);
-  kit::beginFill({fill, started, counter, loadingBar.get(), framing}, spec,
-                 {.owner = this,
-                  .done = std::move(done),
+  kit::beginFill(*this, {fill, started, counter, loadingBar.get(), framing}, spec,
+                 {.done = std::move(done),
                   .onPlay =
                       [piece, size] {
                         // A fresh shrink from where the last one was paused.

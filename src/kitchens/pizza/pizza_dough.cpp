@@ -41,8 +41,8 @@ void PizzaManager::waterDone() {
 }
 
 void PizzaManager::beginDrag() {
-  kit::beginFill({fill, val, Counter, loadingBar.get(), Framing}, kit::kPizzaDough,
-                 {.owner = this, .afterStep = [this] { doughKneaded(); }, .done = [this] { grinderDone(); }});
+  kit::beginFill(*this, {fill, val, Counter, loadingBar.get(), Framing}, kit::kPizzaDough,
+                 {.afterStep = [this] { doughKneaded(); }, .done = [this] { grinderDone(); }});
 }
 
 void PizzaManager::EndDrag() { kit::endFill(fill); }
