@@ -9,7 +9,7 @@ void CakeManager::doughDone(int cheer) {
   kit::starBurst(starParticles.get(), plate.get());
   kit::show(spoon.get());
   kit::show(firstHand.get());
-  plate->get<BoxTrigger>()->setEnabled(true);
+  kit::need<BoxTrigger>(plate).setEnabled(true);
 }
 
 void CakeManager::dough1Done() { doughDone(5); }
@@ -34,27 +34,28 @@ void CakeManager::dough3Done() {
 void CakeManager::ovenArrived() {
   // From here the tin is a piece to carry, not a receiver; it is armed when the door opens.
   kit::makeDraggable(plate.get(), {.colliderOn = false, .canvasFollow = false});
-  oven->child(3)->setActive(true);
-  kit::button(oven->child(2)).setEnabled(true);
+  kit::show(&kOpenHint(*this));
+  kDoorClosed(*this).setEnabled(true);
 }
 
 void CakeManager::oven_CloseDoor_toOpen() {
   kit::selectClick();
   ovenCounter += 1;
   // Each press is the one its step expects: the door's button goes off at once.
-  kit::button(oven->child(2)).setEnabled(false);
+  Button& closed = kDoorClosed(*this);
+  closed.setEnabled(false);
   if (ovenCounter == 1) {
     kit::show(plateHand.get());
-    oven->child(3)->setActive(false);
-    oven->child(1)->setActive(true);
-    oven->child(2)->setActive(false);
+    kit::hide(&kOpenHint(*this));
+    kit::show(&kDoorOpen(*this).object());
+    kit::hide(&closed.object());
     kit::arm(plate.get());
   } else if (ovenCounter == 2) {
-    oven->child(2)->setActive(false);
-    oven->child(1)->setActive(true);
-    oven->child(3)->setActive(false);
-    for (int k : {5, 6})
-      if (auto* p = oven->child(k)->getInChildren<ParticleEffect>()) p->play();
+    kit::hide(&closed.object());
+    kit::show(&kDoorOpen(*this).object());
+    kit::hide(&kOpenHint(*this));
+    kOvenSteam(*this).play();
+    kOvenSmoke(*this).play();
     kit::button(ovenSwitch.get()).setEnabled(false);
     Invoke(&CakeManager::CakeComeOut, 0.5f);
   }
@@ -70,18 +71,19 @@ void CakeManager::PlateCollided() {
       })
       .call([this] {
         kit::cheer(5);
-        kit::button(oven->child(1)).setEnabled(true);
-        oven->child(4)->setActive(true);
+        kDoorOpen(*this).setEnabled(true);
+        kit::show(&kCloseHint(*this));
       });
 }
 
 void CakeManager::oven_OpenDoor_toClose() {
   kit::selectClick();
   // Closed once, for the bake: the open door shown after it takes no press.
-  kit::button(oven->child(1)).setEnabled(false);
-  oven->child(4)->setActive(false);
-  oven->child(1)->setActive(false);
-  oven->child(2)->setActive(true);
+  Button& open = kDoorOpen(*this);
+  open.setEnabled(false);
+  kit::hide(&kCloseHint(*this));
+  kit::hide(&open.object());
+  kit::show(&kDoorClosed(*this).object());
   kit::steps(this)
       .then([this] {
         tween::localMoveX(oven.get(), 0, 0.5f);
@@ -112,8 +114,8 @@ void CakeManager::ovenSwitchWork() {
         return tween::localMove(oven.get(), {413, oven->localPosition().y, 0}, 0.5f);
       })
       .call([this] {
-        kit::button(oven->child(2)).setEnabled(true);
-        oven->child(3)->setActive(true);
+        kDoorClosed(*this).setEnabled(true);
+        kit::show(&kOpenHint(*this));
       });
 }
 
@@ -122,7 +124,8 @@ Tween CakeManager::bake() {
   // through the door's glass, the batter darkens as it goes and the cake
   // rises out of the tin from half its height, its bottom staying in the tin.
   constexpr float kBake = 5.0f;
-  SceneObject* cake = plate->child(1);
+  Image& baked = kTinCake(*this);
+  SceneObject* cake = &baked.object();
   Vec3 risen = cake->localPosition();
   float half = cake->size().y * 0.25f;
   cake->setLocalScale({1, 0.5f, 1});
@@ -134,8 +137,8 @@ Tween CakeManager::bake() {
     kit::stopLoop();
     kit::cheer(12);
   });
-  tween::color(plate->child(0)->get<Image>(), {0, 0, 0, 0}, kBake).setEase(Ease::Linear);
-  return tween::color(plate->child(1)->get<Image>(), {1, 1, 1, 1}, kBake).setEase(Ease::Linear);
+  tween::color(&kTinBatter(*this), {0, 0, 0, 0}, kBake).setEase(Ease::Linear);
+  return tween::color(&baked, {1, 1, 1, 1}, kBake).setEase(Ease::Linear);
 }
 
 void CakeManager::CakeComeOut() {

@@ -33,29 +33,26 @@ const std::vector<const Sprite*>* CakeManager::strokesFor(int i) const {
   }
 }
 
-void CakeManager::creamChosen(int i, Image& bag, ParticleEffect& particles, std::vector<Ref<Image>>& strokes,
-                              Image& layer, SceneObject& mainLayer, SceneObject& layerObject, SceneObject& next) {
-  kit::selectClick();
-  bag.sprite = allCones.at(i);
-  particles.startColor = particlesColor.at(i);
+void CakeManager::creamChosen(int i, const CreamLayer& l) {
+  l.bag.sprite = allCones.at(i);
+  l.particles.startColor = particlesColor.at(i);
   if (const auto* pics = strokesFor(i))
-    for (size_t k = 0; k < strokes.size(); ++k) strokes[k]->sprite = pics->at(k);
-  layer.sprite = allConeLayers.at(i);
-  mainLayer.get<Image>()->sprite = allConeLayers.at(i);
+    for (size_t k = 0; k < l.strokes.size(); ++k) l.strokes[k]->sprite = pics->at(k);
+  l.picture.sprite = allConeLayers.at(i);
+  kit::need<Image>(l.finished).sprite = allConeLayers.at(i);
   GameManager::Instance().selectedCone = i;
   // The layer animation plays from its start each time a cream is chosen.
-  kit::restartAnimator(&layerObject);
-  kit::show(&next);
+  kit::restartAnimator(&l.layer);
 }
 
 void CakeManager::cone_index(int i) {
-  kit::choiceMade(grid1.get());
-  creamChosen(i, *cone, *cone1_particl, choco_layers_cream, *coneLayer, *mainConeLayer, *cakePlate->child(0), *n3);
+  kit::choose(grid1.get(), i, {.next = n3.get()});
+  creamChosen(i, {*cone, *cone1_particl, choco_layers_cream, *coneLayer, *mainConeLayer, kLayer1(*this).object()});
 }
 
 void CakeManager::cone2_index(int i) {
-  kit::choiceMade(grid2.get());
-  creamChosen(i, *coneupper, *cone2_particle, cone2, *conelayer2, *mainConeLayer2, *cakePlate->child(1), *n4);
+  kit::choose(grid2.get(), i, {.next = n4.get()});
+  creamChosen(i, {*coneupper, *cone2_particle, cone2, *conelayer2, *mainConeLayer2, kLayer2(*this).object()});
 }
 
 void CakeManager::n3Work() {
@@ -63,24 +60,23 @@ void CakeManager::n3Work() {
   gridCounter += 1;
   if (gridCounter != 1) return;
   kit::hide(n3.get());
-  SceneObject* layer = cakePlate->child(0);
-  layer->get<Animator>()->setEnabled(false);
+  kLayer1(*this).setEnabled(false);
   kit::show(mainConeLayer.get());
-  mainConeLayer->get<Image>()->setNativeSize();
-  layer->child(1)->setActive(false);
-  layer->child(2)->setActive(false);
+  kit::need<Image>(mainConeLayer).setNativeSize();
+  kit::hide(&kLayer1Bag(*this));
+  kit::hide(&kLayer1Strokes(*this));
   kit::hide(grid1.get());
   // The stand takes the second layer only once its plate has stopped: on the
   // way the plate carries the layer across the stand.
   kit::steps(this).slide(lastCakePlate, -666).call([this] {
-    lastCakePlate->child(1)->setActive(true);
-    cakePlate->get<BoxTrigger>()->setEnabled(true);
+    kit::show(&kSecondLayerHint(*this));
+    kit::need<BoxTrigger>(cakePlate).setEnabled(true);
   });
 }
 
 void CakeManager::cake2Done() {
   kit::cheer(6);
-  cakePlate->child(1)->setActive(true);
+  kit::show(&kLayer2(*this).object());
   kit::slide(lastCakePlate.get(), -2000, {.delay = 0.5f});
   kit::show(grid2.get());
 }
@@ -91,59 +87,34 @@ void CakeManager::n4Work() {
   kit::hide(grid2.get());
   kit::show(grid3.get());
   kit::hide(n4.get());
-  SceneObject* layer = cakePlate->child(1);
-  layer->get<Animator>()->setEnabled(false);
+  kLayer2(*this).setEnabled(false);
   kit::show(mainConeLayer2.get());
-  mainConeLayer2->get<Image>()->setNativeSize();
-  layer->child(1)->setActive(false);
+  kit::need<Image>(mainConeLayer2).setNativeSize();
+  kit::hide(&kLayer2Bag(*this));
 }
 
 void CakeManager::dots_index(int i) {
-  kit::choiceMade(grid3.get());
-  kit::selectClick();
-  kit::cheer(5);
-  for (auto& d : dots_items) {
-    d->sprite = alldots.at(i);
-    kit::replay(&d->object());
-  }
-  kit::show(dot_group.get());
-  kit::show(n5.get());
+  kit::choose(grid3.get(), i,
+              {.cheer = 5, .pictures = dots_items, .sprites = &alldots, .group = dot_group.get(), .next = n5.get()});
 }
 
 void CakeManager::puff_index(int i) {
-  kit::choiceMade(grid4.get());
-  kit::selectClick();
-  kit::cheer(9);
-  for (auto& p : puff_items) {
-    p->sprite = allpuffs.at(i);
-    kit::replay(&p->object());
-  }
-  kit::show(puff_group.get());
-  kit::show(n6.get());
+  kit::choose(grid4.get(), i,
+              {.cheer = 9, .pictures = puff_items, .sprites = &allpuffs, .group = puff_group.get(), .next = n6.get()});
 }
 
 void CakeManager::candle_index(int i) {
-  kit::choiceMade(grid5.get());
-  kit::selectClick();
-  kit::cheer(5);
-  for (Image* c : {candle.get(), candle2.get()}) {
-    if (!c) throw MissingReference("a candle is not set");
-    c->sprite = all_candles.at(i);
-    kit::show(&c->object());
-    kit::replay(&c->object());
-  }
-  kit::show(n7.get());
+  kit::choose(grid5.get(), i, {.cheer = 5, .pictures = {candle, candle2}, .sprites = &all_candles, .next = n7.get()});
 }
 
 void CakeManager::sprinkle_index(int i) {
-  kit::choiceMade(grid6.get());
-  kit::cheer(8);
-  kit::selectClick();
-  sprinkle->sprite = all_sprinkles.at(i);
-  kit::show(&sprinkle->object());
-  sprinkle->setNativeSize();
-  kit::replay(&sprinkle->object());
-  kit::show(n8.get());
+  kit::choose(grid6.get(), i,
+              {.cheer = 8,
+               .cheerFirst = true,
+               .pictures = {sprinkle},
+               .sprites = &all_sprinkles,
+               .nativeSize = true,
+               .next = n8.get()});
 }
 
 void CakeManager::n5Work() {

@@ -6,6 +6,8 @@
 
 #include "interaction/kit.h"
 #include "interaction/kitchen_links.h"
+#include "interaction/named.h"
+#include "interaction/stations.h"
 
 namespace tc {
 
@@ -238,19 +240,51 @@ class CakeManager : public Behaviour, public SpoonBowl {
   }
 
  private:
-  // Every ingredient's method starts the same way: cheer, stars in the bowl, bowl re-armed.
-  void ingredientArrived(int cheer);
+  // The mixing table's bowl, ingredients and grinder.
+  kit::BatterTable batter();
   // A cap is off: stars at its bottle, the cap gone, the bottle armed and pointed at.
   void capOff(SceneObject& cap, SceneObject& bottle, SceneObject* hand);
-  void batterMixed();
   void grinderDone();
   void ovenArrived();
   Tween bake();
   // The stroke pictures of a cream colour; null for a choice outside the four.
   const std::vector<const Sprite*>* strokesFor(int i) const;
-  void creamChosen(int i, Image& bag, ParticleEffect& particles, std::vector<Ref<Image>>& strokes, Image& layer,
-                   SceneObject& mainLayer, SceneObject& layerObject, SceneObject& next);
+  // A cream chosen for layer 1 or 2 of the cake.
+  struct CreamLayer {
+    Image& bag;
+    ParticleEffect& particles;
+    std::vector<Ref<Image>>& strokes;
+    Image& picture;
+    SceneObject& finished;  // mainConeLayer or mainConeLayer2
+    SceneObject& layer;     // its layer on the cake stand
+  };
+  void creamChosen(int i, const CreamLayer& l);
   void doughDone(int cheer);
 };
+
+// The children the cake's code uses, by name (the scene contract checks them in CakeScene).
+inline const kit::Named<CakeManager> kCapHint{&CakeManager::sugarcap, "capHint"};
+inline const kit::Named<CakeManager> kBowlStars{&CakeManager::Main_Bowl, "starPoint"};
+// The ingredients lying in the bowl (the milk last among them) until they are batter.
+inline const kit::NamedSet<CakeManager> kLooseInBowl{
+    &CakeManager::Main_Bowl, {"in_sugar", "in_flour", "in_oil", "in_egg", "in_salt", "in_milk"}};
+// The oven: its open and closed doors (buttons), their hints, the bake's steam and smoke.
+inline const kit::Named<CakeManager, Button> kDoorOpen{&CakeManager::oven, "doorOpen"};
+inline const kit::Named<CakeManager, Button> kDoorClosed{&CakeManager::oven, "doorClosed"};
+inline const kit::Named<CakeManager> kOpenHint{&CakeManager::oven, "openHint"};
+inline const kit::Named<CakeManager> kCloseHint{&CakeManager::oven, "closeHint"};
+inline const kit::Named<CakeManager, ParticleEffect> kOvenSteam{&CakeManager::oven, "steam"};
+inline const kit::Named<CakeManager, ParticleEffect> kOvenSmoke{&CakeManager::oven, "smoke"};
+// The tin's batter and, seen through the door, the cake it becomes.
+inline const kit::Named<CakeManager, Image> kTinBatter{&CakeManager::plate, "raw"};
+inline const kit::Named<CakeManager, Image> kTinCake{&CakeManager::plate, "baked"};
+// The cake on its stand: each layer's cream (an animator) with its bag and strokes.
+inline const kit::Named<CakeManager, Animator> kLayer1{&CakeManager::cakePlate, "layer1"};
+inline const kit::Named<CakeManager, Animator> kLayer2{&CakeManager::cakePlate, "layer2"};
+inline const kit::Named<CakeManager> kLayer1Bag{&CakeManager::cakePlate, "layer1/bag"};
+inline const kit::Named<CakeManager> kLayer1Strokes{&CakeManager::cakePlate, "layer1/strokes"};
+inline const kit::Named<CakeManager> kLayer2Bag{&CakeManager::cakePlate, "layer2/bag"};
+// The plate that brings the second layer, and its hint once it has stopped.
+inline const kit::Named<CakeManager> kSecondLayerHint{&CakeManager::lastCakePlate, "cakeHint"};
 
 }  // namespace tc

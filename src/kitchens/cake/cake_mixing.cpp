@@ -1,30 +1,38 @@
 // Mixing: the bowl, six ingredients (two behind caps), the grinder and the
 // fake loading panel that leads to the baking table.
-#include "interaction/drag.h"
-#include "interaction/pointer_controls.h"
 #include "kitchens/cake/cake_manager.h"
 
 namespace tc {
-
-void CakeManager::start() {
-  star_of_trail = kit::trailPoints(trail);
-  kit::timeScale(0.8f);
-  kit::steps(this).slide(Main_Bowl, 381).click().slide(sugarBottle, -550).click().call([this] {
-    sugarcap->child(0)->setActive(true);
-  });
-}
 
 namespace {
 constexpr int kCapPops = 15;  // a cap popping open, as the ice cream's do
 }  // namespace
 
+kit::BatterTable CakeManager::batter() {
+  return {*this,
+          {fill, val, Counter, loadingBar.get(), Framing},
+          {.bowl = Main_Bowl,
+           .starsAt = &kBowlStars(*this),
+           .stars = starParticles,
+           .hand = itemHand,
+           .grinder = Grinder,
+           .barFrame = loadingback,
+           .arrows = rotateArrows,
+           .loose = kLooseInBowl(*this)}};
+}
+
+void CakeManager::start() {
+  star_of_trail = kit::trailPoints(trail);
+  kit::timeScale(0.8f);
+  kit::steps(this).slide(Main_Bowl, 381).click().slide(sugarBottle, -550).click().call([this] {
+    kit::show(&kCapHint(*this));
+  });
+}
+
 void CakeManager::capWorking() {
   kit::cheer(0);
   kit::cheer(kCapPops);
-  sugarcap->get<Button>()->setEnabled(false);
-  sugarcap->get<Animator>()->setEnabled(true);
-  kit::handDone(capHand.get());
-  Invoke(&CakeManager::capDone, 2.2f);
+  batter().openCap(*sugarcap, capHand.get(), &CakeManager::capDone);
 }
 
 void CakeManager::capDone() { capOff(*sugarcap, *sugarBottle, itemHand.get()); }
@@ -33,9 +41,7 @@ void CakeManager::milkCapBtnWork() {
   // The button stays on until the cap is off: a second press cheers and schedules again.
   kit::cheer(0);
   kit::cheer(kCapPops);
-  milkCap->get<Animator>()->setEnabled(true);
-  kit::handDone(milkcapHand.get());
-  Invoke(&CakeManager::McapDone, 2.2f);
+  batter().openCap(*milkCap, milkcapHand.get(), &CakeManager::McapDone, false);
 }
 
 void CakeManager::McapDone() { capOff(*milkCap, *milk_bottle, milkHand.get()); }
@@ -45,76 +51,48 @@ void CakeManager::capOff(SceneObject& cap, SceneObject& bottle, SceneObject* han
   kit::capOff(&cap, &bottle, hand);
 }
 
-void CakeManager::ingredientArrived(int cheer) {
-  kit::cheer(cheer);
-  kit::starBurst(starParticles.get(), Main_Bowl->child(0));
-  Main_Bowl->get<BoxTrigger>()->setEnabled(true);
-}
-
-void CakeManager::sugarDone() {
-  ingredientArrived(5);
-  kit::steps(this).slide(flour_bag, -550).click().show(itemHand);
-}
-
-void CakeManager::flourDone() {
-  ingredientArrived(6);
-  kit::steps(this).slide(Oil_Bottle, -550).click().show(itemHand);
-}
+void CakeManager::sugarDone() { batter().arrive(5, flour_bag); }
+void CakeManager::flourDone() { batter().arrive(6, Oil_Bottle); }
 
 void CakeManager::oilDone() {
-  ingredientArrived(5);
+  kit::BatterTable table = batter();
+  table.arrived(5);
   kit::timeScale(1.2f);
-  kit::steps(this).slide(egg_bowl, -550).click().show(itemHand);
+  table.bringNext(egg_bowl);
 }
 
 void CakeManager::eggDone() {
   kit::interstitial();
-  ingredientArrived(8);
-  kit::steps(this)
-      .slide(egg_bowl, -2000)
-      .call([] { kit::timeScale(0.8f); })
-      .slide(Salt_bottle, -550)
-      .click()
-      .show(itemHand);
+  kit::BatterTable table = batter();
+  table.arrived(8);
+  table.bringNext(kit::steps(this).slide(egg_bowl, -2000).call([] { kit::timeScale(0.8f); }), Salt_bottle);
 }
 
 void CakeManager::saltDone() {
-  ingredientArrived(5);
-  kit::steps(this).slide(Main_Bowl, -315, {.delay = 0.5f}).slide(milk_bottle, 550).click().show(milkcapHand);
+  kit::BatterTable table = batter();
+  table.arrived(5);
+  table.bringNext(kit::steps(this).slide(Main_Bowl, -315, {.delay = 0.5f}), milk_bottle,
+                  {.x = 550, .hand = milkcapHand});
 }
 
 void CakeManager::milkDone() {
-  ingredientArrived(9);
+  kit::BatterTable table = batter();
+  table.arrived(9);
   // Its pour has played: off, the bowl's animator leaves the milk to the grinder.
-  Main_Bowl->get<Animator>()->setEnabled(false);
-  kit::steps(this)
-      .slide(Main_Bowl, 0, {.delay = 0.5f})
-      .show(Grinder)
-      .slide(loadingback, 750)
-      .slide(Grinder, -200, {.delay = 0.2f})
-      .click()
-      .show(rotateArrows);
+  kit::need<Animator>(Main_Bowl).setEnabled(false);
+  table.bringGrinder(kit::steps(this).slide(Main_Bowl, 0, {.delay = 0.5f}), 0.2f);
 }
 
 void CakeManager::beginDrag() {
-  kit::beginFill(*this, {fill, val, Counter, loadingBar.get(), Framing}, kit::kCakeGrinder,
-                 {.afterStep = [this] { batterMixed(); }, .done = [this] { grinderDone(); }});
-}
-
-void CakeManager::batterMixed() {
-  // The loose ingredients (the milk that came last among them) are batter now.
-  for (int k = 1; k <= 6; ++k) Main_Bowl->child(k)->setActive(false);
+  batter().grind(kit::kCakeGrinder, [this] { grinderDone(); });
 }
 
 void CakeManager::grinderDone() {
   confetti->play();
-  kit::hide(rotateArrows.get());
-  if (auto* d = Grinder->get<newDrag>()) d->setEnabled(false);
-  kit::hide(loadingback.get());
-  kit::steps(this).slide(Grinder, -2000, {.delay = 0.5f}).call([this] { kit::showNext(next1.get()); });
+  batter().grinderAway({.delay = 0.5f}).call([this] { kit::showNext(next1.get()); });
 }
 
-void CakeManager::EndDrag() { kit::endFill(fill); }
+void CakeManager::EndDrag() { batter().stopGrinding(); }
 
 void CakeManager::n1() {
   kit::timeScale(1);

@@ -30,7 +30,7 @@ void cakeCol::onTriggerStay(BoxTrigger& other) {
        {.dragged = "plate", .receiver = "oven", .piece = Dropped::KeepVisible, .call = [&m] { m.PlateCollided(); }});
   take(other, {.dragged = "cakepiece2",
                .receiver = "cake_plate",
-               .first = [&m] { m.lastCakePlate->child(1)->setActive(false); },
+               .first = [&m] { kit::hide(&kSecondLayerHint(m)); },
                .call = [&m] { m.cake2Done(); }});
 }
 
