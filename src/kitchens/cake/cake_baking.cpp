@@ -4,6 +4,8 @@
 
 namespace tc {
 
+using namespace cake;
+
 void CakeManager::doughDone(int cheer) {
   kit::cheer(cheer);
   kit::starBurst(starParticles.get(), plate.get());

@@ -6,6 +6,8 @@
 
 namespace tc {
 
+using namespace cake;
+
 void CakeManager::n2Work() {
   kit::selectClick();
   kit::curtainWipe(this, blackImage, [this] {

@@ -262,6 +262,8 @@ class CakeManager : public Behaviour, public SpoonBowl {
   void doughDone(int cheer);
 };
 
+namespace cake {
+
 // The children the cake's code uses, by name (the scene contract checks them in CakeScene).
 inline const kit::Named<CakeManager> kCapHint{&CakeManager::sugarcap, "capHint"};
 inline const kit::Named<CakeManager> kBowlStars{&CakeManager::Main_Bowl, "starPoint"};
@@ -286,5 +288,7 @@ inline const kit::Named<CakeManager> kLayer1Strokes{&CakeManager::cakePlate, "la
 inline const kit::Named<CakeManager> kLayer2Bag{&CakeManager::cakePlate, "layer2/bag"};
 // The plate that brings the second layer, and its hint once it has stopped.
 inline const kit::Named<CakeManager> kSecondLayerHint{&CakeManager::lastCakePlate, "cakeHint"};
+
+}  // namespace cake
 
 }  // namespace tc

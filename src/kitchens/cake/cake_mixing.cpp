@@ -4,6 +4,8 @@
 
 namespace tc {
 
+using namespace cake;
+
 namespace {
 constexpr int kCapPops = 15;  // a cap popping open, as the ice cream's do
 }  // namespace

@@ -2,6 +2,8 @@
 
 namespace tc {
 
+using namespace cake;
+
 void CakeItemsCol::onTriggerStay(BoxTrigger& other) {
   takeBatter(other, mainController->itemHand.get(), mainController->milkHand.get(),
              {.sugar = &CakeItemsCol::sugar,

@@ -6,9 +6,24 @@
 
 namespace tc {
 
+using namespace icecream;
+
+kit::BatterTable IceCream_Manager::batter() {
+  return {*this,
+          {fill, val, Counter, loadingBar.get(), Framing},
+          {.bowl = Main_Bowl,
+           .starsAt = &kBowlSauce(*this).object(),
+           .stars = starParticles,
+           .hand = itemHand,
+           .grinder = Grinder,
+           .barFrame = loadingback,
+           .arrows = rotateArrows,
+           .loose = kLooseInBowl(*this)}};
+}
+
 void IceCream_Manager::start() {
   kit::steps(this).slide(Main_Bowl, 381).click().slide(sugarBottle, -550).click().call([this] {
-    kit::show(sugarcap->child(0));
+    kit::show(&kCapHint(*this));
     // The cap is for this step: pressed while the bottle slides in, it would open too early.
     kit::button(sugarcap.get()).setEnabled(true);
   });
@@ -31,64 +46,38 @@ void IceCream_Manager::McapDone() {
 
 void IceCream_Manager::capPressed(SceneObject& cap, SceneObject* hand, MethodName done) {
   kit::cheer(4);
-  kit::button(&cap).setEnabled(false);
-  cap.get<Animator>()->setEnabled(true);
-  kit::handDone(hand);
-  Invoke(done, 2.2f);
+  batter().openCap(cap, hand, done);
 }
 
-void IceCream_Manager::ingredientArrived(int cheer) {
-  kit::cheer(cheer);
-  kit::starBurst(starParticles.get(), Main_Bowl->child(0));
-  Main_Bowl->get<BoxTrigger>()->setEnabled(true);
-}
-
-void IceCream_Manager::sugarDone() {
-  ingredientArrived(0);
-  kit::steps(this).slide(flour_bag, -550).click().show(itemHand);
-}
-
-void IceCream_Manager::flourDone() {
-  ingredientArrived(1);
-  kit::steps(this).slide(Oil_Bottle, -550).click().show(itemHand);
-}
+void IceCream_Manager::sugarDone() { batter().arrive(0, flour_bag); }
+void IceCream_Manager::flourDone() { batter().arrive(1, Oil_Bottle); }
 
 void IceCream_Manager::oilDone() {
-  ingredientArrived(2);
-  kit::steps(this)
-      .slide(egg_bowl, -550)
-      .click()
-      .call([this] { egg_bowl->child(0)->get<Animator>()->setEnabled(true); })
-      .show(itemHand);
+  batter().arrive(2, egg_bowl, {.arrived = [this] { kEggTwinkle(*this).setEnabled(true); }});
 }
 
 void IceCream_Manager::eggDone() {
-  ingredientArrived(3);
-  kit::steps(this)
-      .then([this] {
-        Tween out = kit::slide(egg_bowl.get(), -2000);
-        // The empty bowl leaves: shown again it would be a piece to drop in once more.
-        egg_bowl->get<BoxTrigger>()->setEnabled(false);
-        return out;
-      })
-      .slide(Salt_bottle, -550)
-      .click()
-      .show(itemHand);
+  kit::BatterTable table = batter();
+  table.arrived(3);
+  table.bringNext(kit::steps(this).then([this] {
+    Tween out = kit::slide(egg_bowl.get(), -2000);
+    // The empty bowl leaves: shown again it would be a piece to drop in once more.
+    kit::need<BoxTrigger>(egg_bowl).setEnabled(false);
+    return out;
+  }),
+                  Salt_bottle);
 }
 
 void IceCream_Manager::saltDone() {
   kit::interstitial();
-  ingredientArrived(0);
+  batter().arrived(0);
   kit::steps(this).slide(Main_Bowl, -315, {.delay = 0.5f}).click().slide(milk_bottle, 550).call([this] {
     kit::show(milkcapHand.get());
     kit::button(milkCap.get()).setEnabled(true);
   });
 }
 
-void IceCream_Manager::milkDone() {
-  ingredientArrived(2);
-  kit::steps(this).slide(butterCube_Bowl, 550).click().show(milkHand);
-}
+void IceCream_Manager::milkDone() { batter().arrive(2, butterCube_Bowl, {.x = 550, .hand = milkHand}); }
 
 void IceCream_Manager::butterCubeDone() {
   kit::cheer(0);
@@ -97,8 +86,7 @@ void IceCream_Manager::butterCubeDone() {
 }
 
 void IceCream_Manager::KetchupIndex(int i) {
-  kit::choiceMade(KetchupGrid.get());
-  kit::selectClick();
+  kit::choose(KetchupGrid.get(), i, {.next = next1.get()});
   ketcup->sprite = all_ketcup_Bottle_layers.at(i);
   ketchupLayer->sprite = all_ketcup_layers.at(i);
   ketcupInBowl->sprite = all_ketcup_layers.at(i);
@@ -106,8 +94,7 @@ void IceCream_Manager::KetchupIndex(int i) {
   GameManager::Instance().selectedCone = i;
   const Color batter = batterColours.at(i);
   for (auto& picture : batterPictures) picture->color = batter;
-  kit::restartAnimator(Main_Bowl->child(0));
-  kit::show(next1.get());
+  kit::restartAnimator(&kBowlSauce(*this).object());
   kit::timeScale(1);
 }
 
@@ -117,44 +104,31 @@ void IceCream_Manager::next1Work() {
   // The sauce is chosen: the leaving grid takes no more presses (each would bring next1 back).
   for (SceneObject* b : KetchupGrid->children())
     if (auto* button = b->get<Button>()) button->setEnabled(false);
-  Main_Bowl->get<Animator>()->setEnabled(false);
-  kit::starBurst(starParticles.get(), Main_Bowl->child(0));
-  kit::show(Main_Bowl->child(20));
-  kit::hide(Main_Bowl->child(0)->child(1));
-  kit::steps(this)
-      .slide(KetchupGrid, 3000)
-      .call([this] {
-        kit::hide(KetchupGrid.get());
-        Main_Bowl->get<BoxTrigger>()->setEnabled(true);
-      })
-      .show(Grinder)
-      .slide(loadingback, 750)
-      .slide(Grinder, -200, {.delay = 0.5f})
-      .click()
-      .show(rotateArrows);
+  kit::need<Animator>(Main_Bowl).setEnabled(false);
+  kit::starBurst(starParticles.get(), &kBowlSauce(*this).object());
+  kit::show(&kSauceInBowl(*this));
+  kit::hide(&kSauceLayer(*this));
+  batter().bringGrinder(kit::steps(this).slide(KetchupGrid, 3000).call([this] {
+    kit::hide(KetchupGrid.get());
+    kit::need<BoxTrigger>(Main_Bowl).setEnabled(true);
+  }),
+                        0.5f);
 }
 
 void IceCream_Manager::beginDrag() {
-  kit::beginFill(*this, {fill, val, Counter, loadingBar.get(), Framing}, kit::kIceCreamMixer,
-                 {.afterStep = [this] { batterMixed(); }, .done = [this] { grinderDone(); }});
+  batter().grind(kit::kIceCreamMixer, [this] { grinderDone(); });
 }
 
-void IceCream_Manager::EndDrag() { kit::endFill(fill); }
-
-void IceCream_Manager::batterMixed() {
-  // The loose ingredients and the sauce are batter now.
-  for (int k : {1, 2, 3, 4, 5, 16, 17, 18, 20}) Main_Bowl->child(k)->setActive(false);
-}
+void IceCream_Manager::EndDrag() { batter().stopGrinding(); }
 
 void IceCream_Manager::grinderDone() {
   kit::cheer(13);
   confetti->play();
-  kit::hide(rotateArrows.get());
-  for (int k = 0; k <= 6; ++k) kit::hide(Framing.at(k).get());
-  Framing.at(7)->get<Animator>()->setEnabled(true);
-  if (auto* d = Grinder->get<newDrag>()) d->setEnabled(false);
-  kit::hide(loadingback.get());
-  kit::steps(this).slide(Grinder, -2000).show(next2);
+  kit::BatterTable table = batter();
+  // The batter's last pictures stay, the turning one (8) and its animated one (7).
+  kit::Steps away = table.grinderAway({.keepFrom = 7});
+  kit::need<Animator>(Framing.at(7)).setEnabled(true);
+  away.show(next2);
 }
 
 void IceCream_Manager::next2Work() {

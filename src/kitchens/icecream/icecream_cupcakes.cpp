@@ -8,6 +8,8 @@
 
 namespace tc {
 
+using namespace icecream;
+
 namespace {
 // The freezer up close while the cupcakes bake: low and no larger than its
 // switch's hit area allows, clear of the banners above.
@@ -31,7 +33,7 @@ void IceCream_Manager::CupCake_Index(int i) {
   kit::show(onTray);
   SceneObject* b = gridBtns.at(i).get();
   kit::button(b).interactable = false;
-  kit::show(b->child(0));
+  kit::show(&kCupTick(*this, i));
   kit::starBurst(starShine.get(), b);
   for (auto& cupOnTray : cupcakesIntray)
     if (!cupOnTray->activeSelf()) return;
@@ -49,30 +51,30 @@ void IceCream_Manager::CupCake_Index(int i) {
       .show(ataBowl_Hand);
 }
 
-void IceCream_Manager::scoopDone(int cheer, int burstAt) {
+void IceCream_Manager::scoopDone(int cheer, int k) {
   kit::cheer(cheer);
-  kit::starBurst(starParticles.get(), mainTray->child(burstAt));
-  mainTray->get<BoxTrigger>()->setEnabled(true);
+  kit::starBurst(starParticles.get(), kTrayPlaces(*this).at(static_cast<size_t>(k)).get());
+  kit::need<BoxTrigger>(mainTray).setEnabled(true);
   // Its press put the spoon's canvas on the drag layer, and hidden before its
   // release it stayed there.
   engine().destroy(spoon->get<Canvas>());
   kit::show(spoon.get());
-  spoon->get<BoxTrigger>()->setEnabled(true);
+  kit::need<BoxTrigger>(spoon).setEnabled(true);
   kit::show(ataBowl_Hand.get());
 }
 
 void IceCream_Manager::cup_cake_Filling() { scoopDone(0, 0); }
 void IceCream_Manager::cup_cake_Filling1() { scoopDone(1, 1); }
-void IceCream_Manager::cup_cake_Filling2() { scoopDone(2, 3); }
-void IceCream_Manager::cup_cake_Filling3() { scoopDone(3, 4); }
+void IceCream_Manager::cup_cake_Filling2() { scoopDone(2, 2); }
+void IceCream_Manager::cup_cake_Filling3() { scoopDone(3, 3); }
 
 void IceCream_Manager::cup_cake_Filling4() {
   kit::interstitial();
   kit::cheer(0);
-  kit::starBurst(starParticles.get(), mainTray->child(5));
+  kit::starBurst(starParticles.get(), kTrayPlaces(*this).at(4).get());
   kit::show(spoon.get());
   // Shown again it would be a piece; its work is done and it leaves with the bowl.
-  spoon->get<BoxTrigger>()->setEnabled(false);
+  kit::need<BoxTrigger>(spoon).setEnabled(false);
   kit::show(tray_For_Freezer.get());
   kit::hide(mainTray.get());
   kit::steps(this)
@@ -96,28 +98,27 @@ void IceCream_Manager::ovenCollision() {
         return tween::localMove(Freezer.get(), kFreezerUpClose, 1);
       })
       .call([this] {
-        SceneObject* door = Freezer->child(1);
-        kit::button(door).setEnabled(true);
-        kit::show(door->child(0));
+        kFreezerDoor(*this).setEnabled(true);
+        kit::show(&kFreezerDoorHint(*this));
       });
 }
 
 void IceCream_Manager::Freezer_OpenDoorWork() {
   kit::selectClick();
-  SceneObject* door = Freezer->child(1);
-  kit::button(door).setEnabled(false);
-  kit::hide(door->child(0));
-  kit::hide(door);
-  kit::show(Freezer->child(2));
+  Button& door = kFreezerDoor(*this);
+  door.setEnabled(false);
+  kit::hide(&kFreezerDoorHint(*this));
+  kit::hide(&door.object());
+  kit::show(&kFreezerClosed(*this));
   kit::button(freezerSwitch.get()).setEnabled(true);
-  kit::show(freezerSwitch->child(0));
+  kit::show(&kSwitchHint(*this));
 }
 
 void IceCream_Manager::FreezerSwicthWork() {
   kit::selectClick();
   kit::loopCheer(14);
   kit::button(freezerSwitch.get()).setEnabled(false);
-  kit::hide(freezerSwitch->child(0));
+  kit::hide(&kSwitchHint(*this));
   kit::steps(this)
       .then([this] {
         return tween::localRotate(freezerSwitch.get(), {0, 0, 90}, 0.1f);
@@ -153,8 +154,8 @@ Tween IceCream_Manager::bake() {
 Tween IceCream_Manager::freezerOpens() {
   kit::stopLoop();
   kit::cheer(15);
-  kit::show(Freezer->child(1));
-  kit::hide(Freezer->child(2));
+  kit::show(&kFreezerDoor(*this).object());
+  kit::hide(&kFreezerClosed(*this));
   tween::scale(Freezer.get(), 1.2f, 1).setEase(Ease::Linear);
   return tween::localMoveX(Freezer.get(), 517, 1);
 }

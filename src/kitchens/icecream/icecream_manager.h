@@ -8,6 +8,8 @@
 
 #include "interaction/kit.h"
 #include "interaction/kitchen_links.h"
+#include "interaction/named.h"
+#include "interaction/stations.h"
 #include "platform/routine.h"
 
 namespace tc {
@@ -248,14 +250,13 @@ class IceCream_Manager : public Behaviour, public CashMachine, public CharacterF
   }
 
  private:
-  // Every ingredient's step starts the same way: cheer, stars in the bowl, bowl re-armed.
-  void ingredientArrived(int cheer);
+  // Table 1's bowl, ingredients and grinder.
+  kit::BatterTable batter();
   // A cap pressed opens; its step's method comes when it is off.
   void capPressed(SceneObject& cap, SceneObject* hand, MethodName done);
-  void batterMixed();
   void grinderDone();
-  // A scoop of batter has landed in cup k of the tray.
-  void scoopDone(int cheer, int burstAt);
+  // A scoop of batter has landed in cup k of the tray, its stars at the tray's fx k.
+  void scoopDone(int cheer, int k);
   Tween bake();
   Tween freezerOpens();
   Tween jumpCupcake(int k);
@@ -268,5 +269,41 @@ class IceCream_Manager : public Behaviour, public CashMachine, public CharacterF
   void cupToTheBear();
   Routine DelayCalling(float seconds, std::function<void()> action);
 };
+
+namespace icecream {
+
+// The children the ice cream's code uses, by name (the scene contract checks them in IceCream).
+inline const kit::Named<IceCream_Manager> kCapHint{&IceCream_Manager::sugarcap, "capHint"};
+inline const kit::Named<IceCream_Manager, Animator> kEggTwinkle{&IceCream_Manager::egg_bowl, "twinkle"};
+// The bowl: its sauce (an animator, restarted at each choice, where the stars burst), the
+// sauce's layer in it while it pours, and the sauce once poured.
+inline const kit::Named<IceCream_Manager, Animator> kBowlSauce{&IceCream_Manager::Main_Bowl, "sauce"};
+inline const kit::Named<IceCream_Manager> kSauceLayer{&IceCream_Manager::Main_Bowl, "sauce/layer"};
+inline const kit::Named<IceCream_Manager> kSauceInBowl{&IceCream_Manager::Main_Bowl, "sauceInBowl"};
+// What lies in the bowl until the grinder has made it batter, the sauce poured in among it.
+inline const kit::NamedSet<IceCream_Manager> kLooseInBowl{
+    &IceCream_Manager::Main_Bowl,
+    {"in_sugar", "in_flour", "in_oil", "in_egg", "in_salt", "in_milk", "in_butter", "in_foam", "sauceInBowl"}};
+// The tray's five places, each where a scoop's stars burst.
+inline const kit::NamedSet<IceCream_Manager> kTrayPlaces{&IceCream_Manager::mainTray,
+                                                          {"fx0", "fx1", "fx2", "fx3", "fx4"}};
+// The batter in table 2's bowl, less with each scoop.
+inline const kit::NamedSet<IceCream_Manager> kBatterLeft{&IceCream_Manager::AtaBowl, {"batter", "batterShine"}};
+inline const kit::NamedEach<IceCream_Manager> kCupTick{&IceCream_Manager::gridBtns, "tick"};
+// The freezer: its open door (a button, with its hint), its closed door, the switch's hint.
+inline const kit::Named<IceCream_Manager, Button> kFreezerDoor{&IceCream_Manager::Freezer, "doorOpen"};
+inline const kit::Named<IceCream_Manager> kFreezerDoorHint{&IceCream_Manager::Freezer, "doorOpen/doorHint"};
+inline const kit::Named<IceCream_Manager> kFreezerClosed{&IceCream_Manager::Freezer, "doorClosed"};
+inline const kit::Named<IceCream_Manager> kSwitchHint{&IceCream_Manager::freezerSwitch, "switchHint"};
+// Table 3: the machines (buttons with animators), the cup's stars and its toppings' tweens.
+inline const kit::NamedSet<IceCream_Manager> kMachines{&IceCream_Manager::iceCreamMachines,
+                                                        {"machine0", "machine1", "machine2"}};
+inline const kit::NamedSet<IceCream_Manager> kCandyMachines{&IceCream_Manager::candyMachines,
+                                                             {"candyMachine0", "candyMachine1", "candyMachine2"}};
+inline const kit::Named<IceCream_Manager> kCupStars{&IceCream_Manager::cup, "burst"};
+inline const kit::NamedSet<IceCream_Manager> kCupToppings{&IceCream_Manager::cup, {"candies", "toffies", "shine"}};
+inline const kit::Named<IceCream_Manager> kTillStars{&IceCream_Manager::CashPanel, "burst"};
+
+}  // namespace icecream
 
 }  // namespace tc

@@ -8,6 +8,8 @@
 
 namespace tc {
 
+using namespace icecream;
+
 namespace {
 constexpr std::array<float, 3> kMachineX = {-376, 0, 376};
 constexpr std::array<float, 3> kCandyX = {-326, 0, 326};
@@ -19,8 +21,7 @@ const Vec3 kIntoTheMouth{12, 339, 1};
 void IceCream_Manager::cupEnter() {
   kit::steps(this).slide(cup, 0, {.ease = Ease::OutBack}).click().call([this] {
     // The machines are for the cup that stands before them.
-    for (int k = 0; k < static_cast<int>(kMachineX.size()); ++k)
-      kit::button(iceCreamMachines->child(k)).setEnabled(true);
+    for (auto& machine : kMachines(*this)) kit::button(machine.get()).setEnabled(true);
     kit::choiceOffered(iceCreamMachines.get());
   });
 }
@@ -39,25 +40,25 @@ void IceCream_Manager::IceCreamMachineWork(int i) {
     Ice_machines_layer[k]->object().setActive(static_cast<int>(k) == i);
   // Full again: a machine may pour as often as the player likes.
   Ice_machines_layer.at(i)->setFillAmount(1);
-  for (int k = 0; k < static_cast<int>(kMachineX.size()); ++k)
-    if (k != i) kit::button(iceCreamMachines->child(k)).interactable = false;
+  const std::vector<Ref<SceneObject>> machines = kMachines(*this);
+  for (int k = 0; k < static_cast<int>(machines.size()); ++k)
+    if (k != i) kit::button(machines[static_cast<size_t>(k)].get()).interactable = false;
   kit::steps(this)
       .then([this, i] { return tween::localMoveX(cup.get(), kMachineX[i], kit::kSlideTime); })
       .then([this, i] {
         machineArrived(i);
         return tween::fillAmount(Ice_machines_layer[i].get(), 0, 0.5f).setDelay(2);
       })
-      .call([this, i] {
-        for (int k = 0; k < static_cast<int>(kMachineX.size()); ++k)
-          if (k != i) kit::button(iceCreamMachines->child(k)).interactable = true;
-        kit::starBurst(starParticles.get(), cup->child(1));
+      .call([this, machines] {
+        for (auto& machine : machines) kit::button(machine.get()).interactable = true;
+        kit::starBurst(starParticles.get(), &kCupStars(*this));
         Delay();
       });
 }
 
 void IceCream_Manager::machineArrived(int i) {
   kit::show(cream_mainParent.get());
-  kit::restartAnimator(iceCreamMachines->child(i));
+  kit::restartAnimator(kMachines(*this).at(static_cast<size_t>(i)).get());
   kit::restartAnimator(cup.get());
 }
 
@@ -86,7 +87,7 @@ void IceCream_Manager::n3Work() {
   kit::slide(cup.get(), 0);
   kit::hide(iceCreamMachines.get());
   kit::show(candyMachines.get());
-  cup->get<Animator>()->setEnabled(false);
+  kit::need<Animator>(cup).setEnabled(false);
   kit::show(cream_mainParent.get());
   for (auto& layer : creamOnCup) layer->setFillAmount(1);
 }
@@ -106,7 +107,7 @@ void IceCream_Manager::IceCreamCandyWork(int i) {
 
 void IceCream_Manager::candyArrived(int i) {
   if (i == 0) kit::click();
-  kit::restartAnimator(candyMachines->child(i));
+  kit::restartAnimator(kCandyMachines(*this).at(static_cast<size_t>(i)).get());
   pieceOnShow(*candies, allCandies, i);
 }
 
@@ -115,7 +116,7 @@ void IceCream_Manager::pieceOnShow(Image& picture, const std::vector<const Sprit
   kit::show(&picture.object());
   picture.setNativeSize();
   kit::replay(&picture.object());
-  kit::starBurst(starParticles.get(), cup->child(1));
+  kit::starBurst(starParticles.get(), &kCupStars(*this));
 }
 
 void IceCream_Manager::n4Work() {
@@ -124,7 +125,7 @@ void IceCream_Manager::n4Work() {
   kit::hide(next4.get());
   kit::hide(candyMachines.get());
   kit::show(ToffiesMachines.get());
-  for (int k = 0; k < 3; ++k) candyMachines->child(k)->get<Animator>()->setEnabled(false);
+  for (auto& machine : kCandyMachines(*this)) kit::need<Animator>(machine).setEnabled(false);
 }
 
 void IceCream_Manager::IceCreamToffieWork(int i) {
@@ -143,7 +144,7 @@ void IceCream_Manager::n5work() {
 
 void IceCream_Manager::CashMachineWOrkDone() {
   kit::cheer(2);
-  kit::starBurst(starParticles.get(), CashPanel->child(0));
+  kit::starBurst(starParticles.get(), &kTillStars(*this));
   int32_t before = c;
   c += 1;
   if (before != 2) return;
@@ -178,9 +179,9 @@ void IceCream_Manager::atmDone() {
 void IceCream_Manager::cupToTheBear() {
   cup->setParent(CharacterTable.get(), true);
   showFace(1);
-  for (int k : {2, 3, 4}) {
+  for (auto& topping : kCupToppings(*this)) {
     std::vector<TweenAnimation*> anims;
-    cup->child(k)->getAll(anims);
+    topping->getAll(anims);
     for (auto* a : anims) engine().destroy(a);
   }
   kit::makeDraggable(cup.get(), {.colliderOn = false});

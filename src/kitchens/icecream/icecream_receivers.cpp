@@ -4,6 +4,8 @@
 
 namespace tc {
 
+using namespace icecream;
+
 void IceCreamCollisions::onTriggerStay(BoxTrigger& other) {
   IceCream_Manager& m = manager();
   SceneObject* items = m.itemHand.get();
@@ -51,9 +53,9 @@ void IceCreamCollisions::onTriggerStay(BoxTrigger& other) {
 }
 
 void IceCreamCollisions::scoop(BoxTrigger& spoon) {
-  constexpr std::array<float, 5> kBatterLeft = {0.9f, 0.85f, 0.8f, 0.7f, 0.6f};
-  SceneObject* bowl = mainController->AtaBowl.get();
-  for (int k : {1, 3}) tween::scale(bowl->child(k), kBatterLeft.at(spoonCounter - 1), 0.4f);
+  constexpr std::array<float, 5> kBatterScale = {0.9f, 0.85f, 0.8f, 0.7f, 0.6f};
+  for (auto& batter : kBatterLeft(manager()))
+    tween::scale(batter.get(), kBatterScale.at(static_cast<size_t>(spoonCounter - 1)), 0.4f);
   if (spoonCounter == 5) spoon.setEnabled(false);
 }
 
