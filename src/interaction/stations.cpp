@@ -125,11 +125,11 @@ void ChoppingStation::lastCut(const ChopPiece& p, LastCut opt) const {
       .show(hand);
 }
 
-void ChoppingStation::nextPiece(const ChopPiece& done, const ChopPiece& next, NextPiece opt) const {
+void ChoppingStation::nextPiece(const Ref<SceneObject>& fullBowl, const ChopPiece& next, NextPiece opt) const {
   if (opt.trayBack) slide(p_.tray.get(), kTrayIn);
   Steps s = steps(&owner_).slide(p_.plate, kPlateIn);
   if (opt.click) s.click();
-  s.slide(done.bowl, kBowlOut, {.delay = 0.5f});
+  s.slide(fullBowl, kBowlOut, {.delay = 0.5f});
   if (opt.afterBowl) s.call(std::move(opt.afterBowl));
   Ref<SceneObject> item = next.onPlate, hand = p_.plateHand, tray = p_.tray;
   s.slide(next.bowl, kBowlIn)

@@ -89,7 +89,7 @@ class BatterTable {
 struct ChopPiece {
   Ref<SceneObject> onPlate;  // the piece the player carries to the tray
   Ref<SceneObject> onTray;   // the same on the tray, hidden until it arrives
-  SceneObject* cut;          // its child the knife cuts (a receiver)
+  SceneObject* cut;          // its child the knife cuts (a receiver; renamed once chopped)
   const char* chopped;       // the cut piece's new name, which its bowl's receiver takes
   Ref<SceneObject> bowl;
 };
@@ -141,7 +141,7 @@ class ChoppingStation {
   void lastCut(const ChopPiece& p, LastCut opt = {}) const;
   // A bowl filled: the plate comes back, the bowl leaves, the next piece's
   // bowl comes in and the plate's hand points at the next piece, armed with the tray.
-  void nextPiece(const ChopPiece& done, const ChopPiece& next, NextPiece opt = {}) const;
+  void nextPiece(const Ref<SceneObject>& fullBowl, const ChopPiece& next, NextPiece opt = {}) const;
 
  private:
   Behaviour& owner_;

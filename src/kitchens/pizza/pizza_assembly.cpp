@@ -6,6 +6,8 @@
 
 namespace tc {
 
+using namespace pizza;
+
 namespace {
 constexpr float kShrinkTime = 5.6f;  // a tool's piece shrinks while its bar runs
 // Where the grater and the cutters rest: clear of the home and settings
@@ -19,7 +21,7 @@ const Vec3 kCutterOverPizza{0, 120, 0};
 void disableControl(SceneObject* o) {
   if (auto* d = o->get<newDrag>()) d->setEnabled(false);
 }
-void playConfetti(const Ref<SceneObject>& confetti) { confetti->get<ParticleEffect>()->play(); }
+void playConfetti(const Ref<SceneObject>& confetti) { kit::need<ParticleEffect>(confetti).play(); }
 }  // namespace
 
 void pizzaManager2::start() {
@@ -31,7 +33,7 @@ void pizzaManager2::start() {
 void pizzaManager2::dough_shadowDone() {
   kit::cheer(20);
   kit::starBurst(star.get(), shadow.get());
-  tween::scale(shadow->child(0), 1, 0.5f).setEase(Ease::OutBack);
+  tween::scale(&kDoughLump(*this), 1, 0.5f).setEase(Ease::OutBack);
   StartCoroutine(rollerComing());
 }
 
@@ -53,7 +55,7 @@ void pizzaManager2::beginDrag() {
   kit::beginFill(*this, {fill, val, Counter, loadingBar.get(), Framing}, kit::kPizzaRoller,
                  {.afterStep =
                       [this] {
-                        if (Counter == 1) shadow->child(0)->setActive(false);
+                        if (Counter == 1) kit::hide(&kDoughLump(*this));
                       },
                   .done = [this] { rolled(); }});
 }
@@ -72,8 +74,8 @@ void pizzaManager2::rolled() {
       .hide(shadow)
       .call([this] {
         kit::show(dough_afterRoller.get());
-        tween::color(dough_afterRoller->get<Image>(), {0, 0, 0, 0}, 0.5f);
-        tween::color(dough_for_pizaTray->get<Image>(), {1, 1, 1, 1}, 0.5f);
+        tween::color(&kit::need<Image>(dough_afterRoller), {0, 0, 0, 0}, 0.5f);
+        tween::color(&kit::need<Image>(dough_for_pizaTray), {1, 1, 1, 1}, 0.5f);
       })
       .slide(dough_afterRoller, -515)
       .click()
@@ -87,9 +89,9 @@ void pizzaManager2::rolled() {
 void pizzaManager2::pizzaDoughDone() {
   kit::cheer(22);
   kit::starBurst(star.get(), pizaTray.get());
-  tween::scale(pizaTray->child(0), 1, 0.5f).setEase(Ease::OutBack);
+  tween::scale(&kTrayBase(*this), 1, 0.5f).setEase(Ease::OutBack);
   kit::steps(this).slide(tomatoBowl, -550).click().show(doughhand).call([this] {
-    pizaTray->get<BoxTrigger>()->setEnabled(true);
+    kit::need<BoxTrigger>(pizaTray).setEnabled(true);
   });
 }
 
@@ -109,7 +111,7 @@ void pizzaManager2::tomatoSauceDone() {
       })
       .click()
       .call([this] {
-        cheese_plate->child(0)->get<BoxTrigger>()->setEnabled(true);
+        kCheese(*this).setEnabled(true);
         kit::show(cheese_hand.get());
       });
 }
@@ -118,7 +120,7 @@ void pizzaManager2::cheeseCOl_Done() {
   kit::cheer(23);
   kit::starBurst(ColorFulStars.get(), cheeseCutter.get());
   kit::steps(this)
-      .then([this] { return tween::scale(cheeseCutter->child(0), 0.7f, 0.5f).setEase(Ease::OutBack); })
+      .then([this] { return tween::scale(&kGraterBlock(*this), 0.7f, 0.5f).setEase(Ease::OutBack); })
       .then([this] { return tween::localMove(cheeseCutter.get(), kGraterOverPizza, 0.5f); })
       .show(cutterHand);
   kit::steps(this)
@@ -134,22 +136,22 @@ void pizzaManager2::cheeseCOl_Done() {
 }
 
 void pizzaManager2::beginToolFill(bool& started, int32_t& counter, std::vector<Ref<SceneObject>>& framing,
-                                  const kit::FillSpec& spec, SceneObject& tool, float size,
+                                  const kit::FillSpec& spec, SceneObject& piece, float size,
                                   std::function<void()> done) {
-  SceneObject* piece = tool.child(0);
+  Ref<SceneObject> shrinking(&piece);
   kit::beginFill(*this, {fill, started, counter, loadingBar.get(), framing}, spec,
                  {.done = std::move(done),
                   .onPlay =
-                      [piece, size] {
+                      [shrinking, size] {
                         // A fresh shrink from where the last one was paused.
-                        engine().tweens().killTarget(piece);
-                        tween::scale(piece, size, kShrinkTime);
+                        engine().tweens().killTarget(shrinking.get());
+                        tween::scale(shrinking.get(), size, kShrinkTime);
                       },
-                  .onPause = [piece] { engine().tweens().pauseTarget(piece); }});
+                  .onPause = [shrinking] { engine().tweens().pauseTarget(shrinking.get()); }});
 }
 
 void pizzaManager2::beginDragForCheese() {
-  beginToolFill(cheseVal, CheeseCounter, CheeseFraming, kit::kPizzaCheese, *cheeseCutter, 0.25f,
+  beginToolFill(cheseVal, CheeseCounter, CheeseFraming, kit::kPizzaCheese, kGraterBlock(*this), 0.25f,
                 [this] { cheeseGrated(); });
 }
 void pizzaManager2::EndDragForCheese() { kit::endFill(fill); }
@@ -158,7 +160,7 @@ void pizzaManager2::cheeseGrated() {
   kit::cheer(1);
   playConfetti(ConfettiBrust);
   kit::handDone(cutterHand.get());
-  disableControl(cheeseCutter->child(0));
+  disableControl(&kGraterBlock(*this));
   kit::hide(LoadingBack.get());
   kit::steps(this)
       .then([this] {
@@ -176,92 +178,97 @@ void pizzaManager2::nextPizzaBtnWork() {
   kit::steps(this).slide(New_Pizza, -400).slide(mashroomBowl, 550).show(pizaHand);
 }
 
-void pizzaManager2::toppingPlaced(int cheer, int shown, int hidden, bool rearm) {
+void pizzaManager2::toppingPlaced(int cheer, SceneObject& topping, SceneObject& mark, bool rearm) {
   kit::cheer(cheer);
   kit::starBurst(ColorFulStars.get(), New_Pizza.get());
-  if (rearm) New_Pizza->get<BoxTrigger>()->setEnabled(true);
-  New_Pizza->child(shown)->setActive(true);
-  New_Pizza->child(hidden)->setActive(false);
+  if (rearm) kit::need<BoxTrigger>(New_Pizza).setEnabled(true);
+  kit::show(&topping);
+  kit::hide(&mark);
 }
 
 void pizzaManager2::mashroomDone() {
-  toppingPlaced(0, 3, 9, true);
+  toppingPlaced(0, kMushrooms(*this), kMarkMushroom(*this), true);
   kit::steps(this).slide(oliveBowl, 550).click().show(pizaHand);
 }
 
 void pizzaManager2::oliveDone() {
-  toppingPlaced(1, 4, 10, true);
+  toppingPlaced(1, kOlives(*this), kMarkOlive(*this), true);
   kit::steps(this).slide(kababBowl, 550).click().show(pizaHand);
 }
 
 void pizzaManager2::kababDone() {
-  tween::scale(New_Pizza->child(11), 0.0f, 0);
-  toppingPlaced(3, 5, 11, false);
+  tween::scale(&kMarkKabab(*this), 0.0f, 0);
+  toppingPlaced(3, kKababs(*this), kMarkKabab(*this), false);
   kit::steps(this)
       .slide(capsicumCutter, 233)
       .slide(capsicumBowl, 674)
       .click()
-      .call([this] { capsicumBowl->child(1)->get<Animator>()->setEnabled(true); })
+      .call([this] { kCapsicumInBowl(*this).setEnabled(true); })
       .show(CapsicumHAND);
 }
 
-void pizzaManager2::vegetableArrived(int cheer, SceneObject& cutter, SceneObject& bowl) {
+void pizzaManager2::vegetableArrived(int cheer, const Cutter& cutter, SceneObject& bowl) {
   kit::cheer(cheer);
-  kit::starBurst(ColorFulStars.get(), &cutter);
+  kit::starBurst(ColorFulStars.get(), &cutter.tool);
   kit::show(LoadingBack.get());
   loadingBar->setFillAmount(0);
-  SceneObject* c = &cutter;
-  SceneObject* b = &bowl;
+  Ref<SceneObject> tool(&cutter.tool), piece(&cutter.piece), hand(&cutter.hand), b(&bowl);
   kit::steps(this)
-      .then([c] { return tween::scale(c->child(0), 1, 0.5f).setEase(Ease::OutBack); })
-      .then([this, c, b] {
-        tween::localMoveX(b, 2000, kit::kSlideTime);  // the bowl was emptied and hidden: it only leaves
+      .then([piece] { return tween::scale(piece.get(), 1, 0.5f).setEase(Ease::OutBack); })
+      .then([this, tool, b] {
+        tween::localMoveX(b.get(), 2000, kit::kSlideTime);  // the bowl was emptied and hidden: it only leaves
         kit::slide(New_Pizza.get(), 0);
-        return tween::localMove(c, kCutterOverPizza, kit::kSlideTime);
+        return tween::localMove(tool.get(), kCutterOverPizza, kit::kSlideTime);
       })
       .click()
-      .call([c] { c->child(1)->setActive(true); });
+      .show(hand);
 }
 
-void pizzaManager2::vegetableCut(int cheer, SceneObject& cutter) {
+void pizzaManager2::vegetableCut(int cheer, const Cutter& cutter) {
   kit::cheer(cheer);
   playConfetti(ConfettiBrust);
-  cutter.child(1)->setActive(false);
-  disableControl(cutter.child(0));
+  kit::hide(&cutter.hand);
+  disableControl(&cutter.piece);
   kit::hide(LoadingBack.get());
 }
 
-void pizzaManager2::capsicumDone() { vegetableArrived(4, *capsicumCutter, *capsicumBowl); }
+pizzaManager2::Cutter pizzaManager2::capsicum() {
+  return {*capsicumCutter, kCapsicumPiece(*this), kCapsicumHand(*this)};
+}
+pizzaManager2::Cutter pizzaManager2::tomato() { return {*tomatoCutter, kTomatoPiece(*this), kTomatoHand(*this)}; }
+
+void pizzaManager2::capsicumDone() { vegetableArrived(4, capsicum(), *capsicumBowl); }
 
 void pizzaManager2::tomatoDone() {
   kit::interstitial();
-  vegetableArrived(5, *tomatoCutter, *tomatoBowl2);
+  vegetableArrived(5, tomato(), *tomatoBowl2);
 }
 
 void pizzaManager2::beginDragForCAPSICUM() {
-  beginToolFill(cap_val, cap_counter, cap_Framing, kit::kPizzaCapsicum, *capsicumCutter, 0.4f,
+  beginToolFill(cap_val, cap_counter, cap_Framing, kit::kPizzaCapsicum, kCapsicumPiece(*this), 0.4f,
                 [this] { capsicumCut(); });
 }
 void pizzaManager2::EndDragForCAPSICUM() { kit::endFill(fill); }
 
 void pizzaManager2::capsicumCut() {
-  vegetableCut(0, *capsicumCutter);
+  vegetableCut(0, capsicum());
   kit::steps(this)
       .slide(capsicumCutter, 2000, {.delay = 0.5f})
       .call([this] { kit::slide(New_Pizza.get(), -400); })
       .slide(tomatoCutter, 233)
       .slide(tomatoBowl2, 674)
-      .call([this] { tomatoBowl2->child(1)->get<Animator>()->setEnabled(true); })
+      .call([this] { kTomatoInBowl(*this).setEnabled(true); })
       .show(CapsicumHAND);
 }
 
 void pizzaManager2::beginDragForTomato() {
-  beginToolFill(tom_val, tom_Counter, Tom_Framing, kit::kPizzaTomato, *tomatoCutter, 0.75f, [this] { tomatoCut(); });
+  beginToolFill(tom_val, tom_Counter, Tom_Framing, kit::kPizzaTomato, kTomatoPiece(*this), 0.75f,
+                [this] { tomatoCut(); });
 }
 void pizzaManager2::EndDragForTomato() { kit::endFill(fill); }
 
 void pizzaManager2::tomatoCut() {
-  vegetableCut(1, *tomatoCutter);
+  vegetableCut(1, tomato());
   kit::slide(tomatoCutter.get(), 2000, {.delay = 0.5f});
   kit::show(nextAfterTomatoBtn.get());
 }

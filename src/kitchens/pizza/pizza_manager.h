@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "interaction/kit.h"
+#include "interaction/named.h"
+#include "interaction/stations.h"
 
 namespace tc {
 
@@ -176,19 +178,37 @@ class PizzaManager : public Behaviour {
   }
 
  private:
-  // Cheer, stars in the bowl, the bowl armed again.
-  void doughIngredientArrived(int cheer);
-  void doughIngredientDone(int cheer, const Ref<SceneObject>& next);
-  void doughKneaded();
+  // Table 1's bowl, ingredients and grinder.
+  kit::BatterTable batter();
   void grinderDone();
   // Cheer, stars in the pan; the extra work, then the next ingredient slides in and the pan is armed.
   void panIngredientDone(int cheer, const Ref<SceneObject>& next, const std::function<void()>& extra = {});
   void panToPiece();
-  void toppingOnTray(SceneObject& topping, SceneObject* burst, bool knifeFirst);
-  void cutDone(int cheer, SceneObject& topping);
-  void lastCut(int cheer, SceneObject& topping, SceneObject* burst, const char* chopped, SceneObject& bowl);
-  void armPlateItem(int k);
-  void aimAtPlateItem(int k);
+  // Table 3's plate, tray, knife and bowls, and its toppings in their order.
+  kit::ChoppingStation chopping();
+  enum Topping { kMushroom, kOlive, kKabab };
+  kit::ChopPiece topping(Topping t);
 };
+
+namespace pizza {
+
+// The children the first manager's code uses, by name (the scene contract checks them in PizzaScene).
+inline const kit::Named<PizzaManager> kBowlStars{&PizzaManager::Main_Bowl, "starPoint"};
+// The dough's ingredients lying in the bowl, and the pour, until the grinder has kneaded them.
+inline const kit::NamedSet<PizzaManager> kLooseInBowl{&PizzaManager::Main_Bowl,
+                                                      {"in_flour", "in_oil", "in_salt", "in_water", "pour"}};
+// The stove burning (its flame and glow), and its switch's look when on and its hint.
+inline const kit::NamedSet<PizzaManager> kStoveBurning{&PizzaManager::stove, {"flame", "glow"}};
+inline const kit::Named<PizzaManager> kSwitchOn{&PizzaManager::stoveSwitch, "on"};
+inline const kit::Named<PizzaManager> kSwitchHint{&PizzaManager::stoveSwitch, "hint"};
+// The pan: where its stars burst, and the first ingredients, which give way to the mixed sauce.
+inline const kit::Named<PizzaManager> kPanStars{&PizzaManager::pan, "starPoint"};
+inline const kit::NamedSet<PizzaManager> kFirstInPan{&PizzaManager::pan, {"inOil", "inGarlic", "inKetchup"}};
+// The toppings on the tray, each with its cut receiver.
+inline const kit::Named<PizzaManager> kMushroomCut{&PizzaManager::Mashroom, "mashroom"};
+inline const kit::Named<PizzaManager> kOliveCut{&PizzaManager::Olive, "olive"};
+inline const kit::Named<PizzaManager> kKababCut{&PizzaManager::Kabab, "kabab"};
+
+}  // namespace pizza
 
 }  // namespace tc

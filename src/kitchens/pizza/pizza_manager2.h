@@ -6,6 +6,7 @@
 
 #include "interaction/kit.h"
 #include "interaction/kitchen_links.h"
+#include "interaction/named.h"
 #include "platform/routine.h"
 
 namespace tc {
@@ -78,11 +79,50 @@ class pizzaManager2 : public Behaviour, public CharacterFaces {
   void tomatoCut();
   // A bar whose tool's child shrinks to size while the bar runs, and stops when it pauses.
   void beginToolFill(bool& started, int32_t& counter, std::vector<Ref<SceneObject>>& framing, const kit::FillSpec& spec,
-                     SceneObject& tool, float size, std::function<void()> done);
-  void toppingPlaced(int cheer, int shown, int hidden, bool rearm);
-  void vegetableArrived(int cheer, SceneObject& cutter, SceneObject& bowl);
-  void vegetableCut(int cheer, SceneObject& cutter);
+                     SceneObject& piece, float size, std::function<void()> done);
+  // A bowl's topping on the pizza: it shows and its mark (where it goes) goes.
+  void toppingPlaced(int cheer, SceneObject& topping, SceneObject& mark, bool rearm);
+  // A cutter: the tool, the vegetable piece in it (shrinking as it cuts) and its hand.
+  struct Cutter {
+    SceneObject& tool;
+    SceneObject& piece;
+    SceneObject& hand;
+  };
+  Cutter capsicum();
+  Cutter tomato();
+  void vegetableArrived(int cheer, const Cutter& cutter, SceneObject& bowl);
+  void vegetableCut(int cheer, const Cutter& cutter);
   void carriedOff();
 };
+
+namespace pizza {
+
+// The children the second manager's code uses, by name (the scene contract checks them in PizzaScene).
+inline const kit::Named<pizzaManager2> kDoughLump{&pizzaManager2::shadow, "doughLump"};
+inline const kit::Named<pizzaManager2> kTrayBase{&pizzaManager2::pizaTray, "base"};
+inline const kit::Named<pizzaManager2, BoxTrigger> kCheese{&pizzaManager2::cheese_plate, "cheese"};
+inline const kit::Named<pizzaManager2> kGraterBlock{&pizzaManager2::cheeseCutter, "block"};
+// The pizza: each bowl's topping, and the mark that shows where it goes until it is there.
+inline const kit::Named<pizzaManager2> kMushrooms{&pizzaManager2::New_Pizza, "mushrooms"};
+inline const kit::Named<pizzaManager2> kOlives{&pizzaManager2::New_Pizza, "olives"};
+inline const kit::Named<pizzaManager2> kKababs{&pizzaManager2::New_Pizza, "kababs"};
+inline const kit::Named<pizzaManager2> kMarkMushroom{&pizzaManager2::New_Pizza, "markMushroom"};
+inline const kit::Named<pizzaManager2> kMarkOlive{&pizzaManager2::New_Pizza, "markOlive"};
+inline const kit::Named<pizzaManager2> kMarkKabab{&pizzaManager2::New_Pizza, "markKabab"};
+// The vegetable in each bowl (it bobs once the bowl has come), and the cutters' pieces and hands.
+inline const kit::Named<pizzaManager2, Animator> kCapsicumInBowl{&pizzaManager2::capsicumBowl, "veg"};
+inline const kit::Named<pizzaManager2, Animator> kTomatoInBowl{&pizzaManager2::tomatoBowl2, "veg"};
+inline const kit::Named<pizzaManager2> kCapsicumPiece{&pizzaManager2::capsicumCutter, "veg"};
+inline const kit::Named<pizzaManager2> kCapsicumHand{&pizzaManager2::capsicumCutter, "hand"};
+inline const kit::Named<pizzaManager2> kTomatoPiece{&pizzaManager2::tomatoCutter, "veg"};
+inline const kit::Named<pizzaManager2> kTomatoHand{&pizzaManager2::tomatoCutter, "hand"};
+// The oven: its doors (the open one a button), its glow and lamp while it bakes, the switch's hint.
+inline const kit::Named<pizzaManager2, Button> kOvenDoor{&pizzaManager2::Oven, "doorOpen"};
+inline const kit::Named<pizzaManager2> kOvenClosed{&pizzaManager2::Oven, "doorClosed"};
+inline const kit::Named<pizzaManager2> kOvenGlow{&pizzaManager2::Oven, "glow"};
+inline const kit::Named<pizzaManager2> kOvenLamp{&pizzaManager2::Oven, "lampOn"};
+inline const kit::Named<pizzaManager2> kOvenSwitchHint{&pizzaManager2::ovenSwitch, "hint"};
+
+}  // namespace pizza
 
 }  // namespace tc

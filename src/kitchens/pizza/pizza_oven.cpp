@@ -6,6 +6,8 @@
 
 namespace tc {
 
+using namespace pizza;
+
 namespace {
 constexpr float kBake = 5.0f;
 const Vec3 kHearth{-38.99997f, -38, 1};
@@ -31,7 +33,7 @@ void pizzaManager2::ovenCollisionWork() {
       .then([this] { return kit::carry(ovenPizza.get(), kHearth, 0.5f, 1); })
       .then([this] { return kit::carry(Oven.get(), kOvenUpClose, 1.5f, 1); })
       .call([this] {
-        kit::button(Oven->child(2)).setEnabled(true);
+        kOvenDoor(*this).setEnabled(true);
         kit::show(OvenDoorHand.get());
       });
 }
@@ -40,28 +42,29 @@ void pizzaManager2::ovenOpenDoorWork() {
   kit::selectClick();
   kit::interstitial();
   kit::handDone(OvenDoorHand.get());
-  Oven->child(2)->setActive(false);
-  kit::button(Oven->child(2)).setEnabled(false);
-  Oven->child(4)->setActive(true);
-  ovenSwitch->child(0)->setActive(true);
+  Button& door = kOvenDoor(*this);
+  kit::hide(&door.object());
+  door.setEnabled(false);
+  kit::show(&kOvenClosed(*this));
+  kit::show(&kOvenSwitchHint(*this));
   kit::button(ovenSwitch.get()).setEnabled(true);
 }
 
 void pizzaManager2::ovenSwitchWOrk() {
   kit::loopCheer(17);  // the oven's hum, until the bell
   kit::button(ovenSwitch.get()).setEnabled(false);
-  ovenSwitch->child(0)->setActive(false);
-  Oven->child(3)->setActive(true);
-  Oven->child(7)->setActive(true);
-  tween::fade(ovenPizza->get<CanvasGroup>(), 0, kBake).setDelay(0.5f).setEase(Ease::Linear);
-  tween::fade(BakedPizza->get<CanvasGroup>(), 1, kBake).setDelay(0.5f).setEase(Ease::Linear);
+  kit::hide(&kOvenSwitchHint(*this));
+  kit::show(&kOvenGlow(*this));
+  kit::show(&kOvenLamp(*this));
+  tween::fade(&kit::need<CanvasGroup>(ovenPizza), 0, kBake).setDelay(0.5f).setEase(Ease::Linear);
+  tween::fade(&kit::need<CanvasGroup>(BakedPizza), 1, kBake).setDelay(0.5f).setEase(Ease::Linear);
   tween::localRotate(ovenSwitch.get(), {0, 0, -90}, kBake)
       .setDelay(0.5f)
       .setEase(Ease::Linear)
       .onComplete(this, [this] {
         kit::stopLoop();
         kit::cheer(18);
-        Oven->child(7)->setActive(false);
+        kit::hide(&kOvenLamp(*this));
       });
   StartCoroutine(pizaDone());
 }
@@ -69,12 +72,12 @@ void pizzaManager2::ovenSwitchWOrk() {
 Routine pizzaManager2::pizaDone() {
   co_await WaitSeconds{kBake};
   kit::starBurst(smok.get(), Oven.get());
-  Oven->child(3)->setActive(false);
+  kit::hide(&kOvenGlow(*this));
   kit::steps(this)
       .then([this] { return kit::carry(Oven.get(), kOvenOnTable, 1, 1); })
       .call([this] {
-        Oven->child(2)->setActive(true);  // its button stays off
-        Oven->child(4)->setActive(false);
+        kit::show(&kOvenDoor(*this).object());  // its button stays off
+        kit::hide(&kOvenClosed(*this));
         BakedPizza->setParent(items.get(), true);
       })
       .then([this] {
@@ -82,10 +85,10 @@ Routine pizzaManager2::pizaDone() {
       })
       .slide(Oven, 2000)
       .call([this] {
-        auto* box = BakedPizza->get<BoxTrigger>();
-        box->setEnabled(true);
-        box->isTrigger = true;
-        BakedPizza->get<OvenCOLIDE>()->setEnabled(true);
+        BoxTrigger& box = kit::need<BoxTrigger>(BakedPizza);
+        box.setEnabled(true);
+        box.isTrigger = true;
+        kit::need<OvenCOLIDE>(BakedPizza).setEnabled(true);
       })
       .slide(pizza_cutter, -700)
       .click()
@@ -97,7 +100,7 @@ void pizzaManager2::pizzaCutting() {
   if (pizaCounter == 1) {
     kit::cheer(3);
     kit::starBurst(ColorFulStars.get(), BakedPizza.get());
-    BakedPizza->get<BoxTrigger>()->setEnabled(true);
+    kit::need<BoxTrigger>(BakedPizza).setEnabled(true);
     kit::show(pizza_cutter.get());
     kit::show(Pizza_cutterHand.get());
   }
@@ -129,7 +132,7 @@ void pizzaManager2::finalNext() {
 
 void pizzaManager2::characterDone() {
   kit::cheer(2);
-  ConfettiBrust->get<ParticleEffect>()->play();
+  kit::need<ParticleEffect>(ConfettiBrust).play();
   kit::show(ComplitionButton.get());
 }
 

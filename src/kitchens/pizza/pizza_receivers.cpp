@@ -214,6 +214,6 @@ void OvenCOLIDE::onTriggerStay(BoxTrigger& other) {
 
 void OvenCOLIDE::piz() { mainController->pizzaCutting(); }
 void OvenCOLIDE::charac() { mainController->characterDone(); }
-void OvenCOLIDE::particles() { mainController->ConfettiBrust->get<ParticleEffect>()->play(); }
+void OvenCOLIDE::particles() { kit::need<ParticleEffect>(mainController->ConfettiBrust).play(); }
 
 }  // namespace tc

@@ -5,13 +5,15 @@
 
 namespace tc {
 
+using namespace pizza;
+
 void PizzaManager::stoveCome() {
   kit::steps(this).slide(stove, 281).click().call([this] { stoveOnInd(); });
 }
 
 void PizzaManager::stoveOnInd() {
   kit::button(stoveSwitch.get()).setEnabled(true);
-  stoveSwitch->child(2)->setActive(true);
+  kit::show(&kSwitchHint(*this));
 }
 
 void PizzaManager::stove_switch_work() {
@@ -19,10 +21,9 @@ void PizzaManager::stove_switch_work() {
   kit::button(stoveSwitch.get()).setEnabled(false);
   if (switchCount == 0) {
     fire->play();
-    stove->child(1)->setActive(true);
-    stove->child(2)->setActive(true);
-    stoveSwitch->child(2)->setActive(false);
-    stoveSwitch->child(1)->setActive(true);
+    for (auto& burning : kStoveBurning(*this)) kit::show(burning.get());
+    kit::hide(&kSwitchHint(*this));
+    kit::show(&kSwitchOn(*this));
     kit::steps(this)
         .slide(pan, 193, {.delay = 0.5f})
         .slide(oil_botle, -550)
@@ -33,12 +34,11 @@ void PizzaManager::stove_switch_work() {
   kit::stopLoop();
   for (auto& p : oilParticles) kit::hide(p.get());
   kit::hide(steam.get());
-  stove->child(1)->setActive(false);
-  stove->child(2)->setActive(false);
+  for (auto& burning : kStoveBurning(*this)) kit::hide(burning.get());
   fire->object().setActive(false);
   fire->stop();
-  stoveSwitch->child(2)->setActive(false);
-  stoveSwitch->child(1)->setActive(false);
+  kit::hide(&kSwitchHint(*this));
+  kit::hide(&kSwitchOn(*this));
   Invoke(&PizzaManager::foryellowBowl, 1);
 }
 
@@ -68,10 +68,10 @@ void PizzaManager::panToPiece() {
 
 void PizzaManager::panIngredientDone(int cheer, const Ref<SceneObject>& next, const std::function<void()>& extra) {
   kit::cheer(cheer);
-  kit::starBurst(star.get(), pan->child(12));
+  kit::starBurst(star.get(), &kPanStars(*this));
   if (extra) extra();
   kit::steps(this).slide(next, -550, {.ease = Ease::OutBack}).click().call([this] {
-    pan->get<BoxTrigger>()->setEnabled(true);
+    kit::need<BoxTrigger>(pan).setEnabled(true);
     kit::show(hand1.get());
   });
 }
@@ -89,7 +89,7 @@ void PizzaManager::garlicDone() { panIngredientDone(4, ketchup); }
 void PizzaManager::ketchupDone() {
   kit::interstitial();
   panIngredientDone(0, salt, [this] {
-    for (int k = 0; k <= 2; ++k) pan->child(k)->setActive(false);
+    for (auto& first : kFirstInPan(*this)) kit::hide(first.get());
     kit::show(all_data_inPan.get());
   });
 }
@@ -99,11 +99,11 @@ void PizzaManager::black_pepperDone() { panIngredientDone(5, red_chilli); }
 
 void PizzaManager::last_Tomato_Look() {
   kit::cheer(0);
-  kit::starBurst(star.get(), pan->child(12));
+  kit::starBurst(star.get(), &kPanStars(*this));
   // The pan stays closed: the switch is the next step.
   kit::steps(this)
       .then([this] {
-        return tween::color(finalPanLook->get<Image>(), {1, 1, 1, 1}, 2).setDelay(0.5f).setEase(Ease::Linear);
+        return tween::color(&kit::need<Image>(finalPanLook), {1, 1, 1, 1}, 2).setDelay(0.5f).setEase(Ease::Linear);
       })
       .click()
       .hide(all_data_inPan)
