@@ -143,8 +143,8 @@ void replay(SceneObject* o) {
 void markChoice(const std::vector<Ref<SceneObject>>& buttons, int i) {
   SceneObject* chosen = buttons.at(static_cast<size_t>(i)).get();
   for (auto& b : buttons)
-    if (b.get() != chosen) b->child(0)->setActive(false);
-  chosen->child(0)->setActive(true);
+    if (b.get() != chosen) b->child(kChoiceRing)->setActive(false);
+  chosen->child(kChoiceRing)->setActive(true);
 }
 
 void arm(SceneObject* piece, Arm opt) {

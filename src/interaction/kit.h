@@ -100,7 +100,8 @@ bool takenSince(const SceneObject* hand, uint64_t since);
 // on an object just shown plays from its start anyway).
 void replay(SceneObject* o);
 
-// A choice grid: the ring (child 0) of button i shows, the other buttons' rings hide.
+// A choice grid: the ring (its child "ring") of button i shows, the other buttons' rings hide.
+inline constexpr const char* kChoiceRing = "ring";
 void markChoice(const std::vector<Ref<SceneObject>>& buttons, int i);
 
 // A choice grid's hand: a child named "hand" that points at the grid's first

@@ -83,6 +83,17 @@ class Named {
         path);
   }
   T& operator()(const M& m) const { return detail::as<T>(childAt(parent_(m), path_)); }
+  // The child, or null once it is gone (renamed: a cut piece that became a chopped one).
+  SceneObject* find(const M& m) const {
+    SceneObject* at = parent_(m);
+    for (std::string rest = path_; at;) {
+      size_t slash = rest.find('/');
+      at = at->findChild(rest.substr(0, slash));
+      if (slash == std::string::npos) break;
+      rest = rest.substr(slash + 1);
+    }
+    return at;
+  }
 
  private:
   std::function<SceneObject*(const M&)> parent_;

@@ -64,6 +64,11 @@ Steps BatterTable::grinderAway(GrinderAway opt) const {
 
 namespace {
 constexpr Slide kBounceIn{.ease = Ease::OutBack};
+
+SceneObject& cutOf(const ChopPiece& p) {
+  if (!p.cut) throw MissingReference((p.onTray ? p.onTray->path() : std::string("a piece")) + " has nothing to cut");
+  return *p.cut;
+}
 }  // namespace
 
 void ChoppingStation::setOut(const std::vector<Ref<SceneObject>>& onPlate, const ChopPiece& first) const {
@@ -89,7 +94,7 @@ void ChoppingStation::onTray(const ChopPiece& p, OnTray a) const {
   starBurst(a.stars.get(), p.onTray.get());
   // The knife is armed with its hand: its first press makes its home, and one
   // while it slides in would make that a spot near the edge.
-  Ref<SceneObject> cut(p.cut), knife = p_.knife, hand = p_.knifeHand;
+  Ref<SceneObject> cut(&cutOf(p)), knife = p_.knife, hand = p_.knifeHand;
   steps(&owner_)
       .slide(p_.plate, kPlateOut, {.delay = 0.5f})
       .call([knife] {
@@ -107,18 +112,24 @@ void ChoppingStation::cut(const ChopPiece& p) const {
   starBurst(p_.cutStars.get(), p.onTray.get());
   show(p_.knife.get());
   show(p_.knifeHand.get());
-  need<BoxTrigger>(p.cut).setEnabled(true);
+  need<BoxTrigger>(cutOf(p)).setEnabled(true);
 }
 
 void ChoppingStation::lastCut(const ChopPiece& p, LastCut opt) const {
+  SceneObject& piece = cutOf(p);
   starBurst(p_.cutStars.get(), opt.burstAt ? opt.burstAt : p.onTray.get());
   // The knife is hidden; it waits off the table for the next piece.
   tween::localMoveX(p_.knife.get(), kKnifeOut, kSlideTime);
   // The cut piece, with its last picture, is the chopped pieces for the bowl now.
-  makeDraggable(p.cut, {.rename = p.chopped, .solid = true, .keepReceiver = opt.keepReceiver});
+  makeDraggable(&piece, {.rename = p.chopped, .solid = true, .keepReceiver = opt.keepReceiver});
   need<BoxTrigger>(p.bowl).setEnabled(true);
+  if (opt.handAtOnce) {
+    show(p_.bowlHand.get());
+    slide(p_.tray.get(), kTrayAside);
+    return;
+  }
   // The bowl's hand points from them to their bowl once the tray has stopped.
-  Ref<SceneObject> chopped(p.cut), bowl = p.bowl, hand = p_.bowlHand;
+  Ref<SceneObject> chopped(&piece), bowl = p.bowl, hand = p_.bowlHand;
   steps(&owner_)
       .slide(p_.tray, kTrayAside)
       .call([chopped, bowl, hand] { aimHand(hand.get(), chopped.get(), bowl.get()); })

@@ -89,7 +89,7 @@ class BatterTable {
 struct ChopPiece {
   Ref<SceneObject> onPlate;  // the piece the player carries to the tray
   Ref<SceneObject> onTray;   // the same on the tray, hidden until it arrives
-  SceneObject* cut;          // its child the knife cuts (a receiver; renamed once chopped)
+  SceneObject* cut;          // its child the knife cuts (a receiver); null once chopped (renamed)
   const char* chopped;       // the cut piece's new name, which its bowl's receiver takes
   Ref<SceneObject> bowl;
 };
@@ -100,6 +100,9 @@ struct OnTray {
 struct LastCut {
   SceneObject* burstAt = nullptr;  // where its stars burst (the piece on the tray when null)
   bool keepReceiver = false;       // the chopped pieces keep the cut receiver (whose name no longer matches)
+  // The bowl's hand shows at once, as the scene placed it (it points from
+  // where the tray stops); else it is aimed and shown once the tray has stopped.
+  bool handAtOnce = false;
 };
 struct NextPiece {
   bool trayBack = true;             // the tray comes back in beside the plate

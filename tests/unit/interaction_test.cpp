@@ -918,7 +918,7 @@ TEST_F(KitOptionsTest, AChoiceRingMovesToTheButtonPressedLast) {
   std::vector<tc::Ref<tc::SceneObject>> b = {obj("b0"), obj("b1"), obj("b2")};
   auto rings = [&] {
     std::string s;
-    for (auto& x : b) s += x->child(0)->activeSelf() ? "o" : "-";
+    for (auto& x : b) s += x->child("ring")->activeSelf() ? "o" : "-";
     return s;
   };
   tc::kit::markChoice(b, 2);

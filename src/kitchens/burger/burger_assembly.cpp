@@ -8,22 +8,20 @@
 
 namespace tc {
 
+using namespace burger;
+
 namespace {
 constexpr float kBowlAtBun = 527;
 }  // namespace
 
-Animator& vegetablesManager::bunAnimator() {
-  Animator* a = plate_of_burger->child(0)->get<Animator>();
-  if (!a) throw MissingReference("no animator on " + plate_of_burger->child(0)->path());
-  return *a;
-}
+Animator& vegetablesManager::bunAnimator() { return kBunOnPlate(*this); }
 
 void vegetablesManager::platesComing() {
   // Showing the table again woke the triggers of the pieces waiting on it; each
   // is armed in its turn, or the bun coming in past the bowls would take them.
   for (SceneObject* p :
        {&pattie->object(), ketchup_bottle.get(), tomato_bowl.get(), onion_bowl.get(), cucum_bowl.get()})
-    p->get<BoxTrigger>()->setEnabled(false);
+    kit::need<BoxTrigger>(p).setEnabled(false);
   // The patty is armed last: dropped on the bun while the ketchup slides in, its
   // step would point at a bottle not yet there.
   kit::steps(this)
@@ -48,7 +46,7 @@ void vegetablesManager::pattieDone() {
   kit::steps(this).slide(plateOF_pattie, -1400, {.delay = 0.5f}).call([this] {
     kit::show(ketchupHand.get());
     kit::arm(ketchup_bottle.get());
-    bun->get<BoxTrigger>()->setEnabled(true);
+    kit::need<BoxTrigger>(bun).setEnabled(true);
   });
 }
 
@@ -60,50 +58,51 @@ void vegetablesManager::ketchup_done() {
 }
 
 void vegetablesManager::cheese_index(int i) {
-  kit::choiceMade(cheese_grid.get());
-  kit::cheer(1);
-  const Sprite* cheese = cheeseImages.at(i);
-  cheese_On_Bun->sprite = cheese;
-  kit::show(&cheese_On_Bun->object());
-  kit::replay(&cheese_On_Bun->object());
-  kit::markChoice(btns, i);
+  kit::choose(cheese_grid.get(), i,
+              {.click = false,
+               .cheer = 1,
+               .pictures = {cheese_On_Bun},
+               .sprites = &cheeseImages,
+               .rings = &btns,
+               .next = nextBtn_forGrid.get()});
   GameManager::Instance().selected_Cheese = i;
-  cheese_for_character->sprite = cheese;
-  cheese_forface->sprite = cheese;
+  cheese_for_character->sprite = cheeseImages.at(i);
+  cheese_forface->sprite = cheeseImages.at(i);
   kit::starBurst(starParticles.get(), btns.at(i).get());
-  kit::show(nextBtn_forGrid.get());
 }
 
 void vegetablesManager::aftercheeseBtn() {
   kit::cheer(1);
-  bun->child(1)->setLocalScale({1, 1, 1});  // the cheese's pop may have been cut short
+  kCheeseOnBun(*this).setLocalScale({1, 1, 1});  // the cheese's pop may have been cut short
   kit::hide(nextBtn_forGrid.get());
   kit::hide(cheese_grid.get());
   kit::slide(plate_of_burger.get(), -280);
   kit::steps(this).slide(tomato_bowl, kBowlAtBun).call([this] {
-    bun->get<BoxTrigger>()->setEnabled(true);
+    kit::need<BoxTrigger>(bun).setEnabled(true);
     kit::arm(tomato_bowl.get());
     kit::show(itemshand.get());
     bunAnimator().setEnabled(false);
   });
 }
 
-void vegetablesManager::toppingDone(int layer, const Ref<SceneObject>& next, SceneObject& piece, float x) {
+void vegetablesManager::toppingDone(SceneObject& layer, const Ref<SceneObject>& next, SceneObject& piece, float x) {
   kit::cheer(0);
   kit::starBurst(starParticles.get(), bun.get());
-  kit::show(bun->child(layer));
+  kit::show(&layer);
   Ref<SceneObject> armed(&piece);
   kit::steps(this).slide(next, x, {.delay = 0.5f}).call([this, armed] {
-    bun->get<BoxTrigger>()->setEnabled(true);
+    kit::need<BoxTrigger>(bun).setEnabled(true);
     kit::arm(armed.get());
     kit::show(itemshand.get());
     bunAnimator().setEnabled(false);
   });
 }
 
-void vegetablesManager::finalTomatoDone() { toppingDone(3, onion_bowl, *onion_bowl, kBowlAtBun); }
-void vegetablesManager::finalOnionDone() { toppingDone(4, cucum_bowl, *cucum_bowl, kBowlAtBun); }
-void vegetablesManager::finalCucumberDone() { toppingDone(5, plate_of_upperBun, *plate_of_upperBun->child(0), 600); }
+void vegetablesManager::finalTomatoDone() { toppingDone(kTomatoLayer(*this), onion_bowl, *onion_bowl, kBowlAtBun); }
+void vegetablesManager::finalOnionDone() { toppingDone(kOnionLayer(*this), cucum_bowl, *cucum_bowl, kBowlAtBun); }
+void vegetablesManager::finalCucumberDone() {
+  toppingDone(kCucumberLayer(*this), plate_of_upperBun, kUpperBunPiece(*this), 600);
+}
 
 void vegetablesManager::LastBunDone() {
   kit::cheer(7);
@@ -135,7 +134,7 @@ void vegetablesManager::n1() {
         kit::show(characHand.get());
         // The face takes the burger once the plate has stopped: fed on the way,
         // the hand would come after the meal.
-        characterFace->object().get<BoxTrigger>()->setEnabled(true);
+        kit::need<BoxTrigger>(characterFace->object()).setEnabled(true);
       });
 }
 

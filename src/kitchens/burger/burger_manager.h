@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interaction/kit.h"
+#include "interaction/named.h"
 
 namespace tc {
 
@@ -13,10 +14,10 @@ struct Sprite;
 
 class BurgerManager : public Behaviour {
  public:
-  Ref<SceneObject> stove;        // child 1: shown while the stove is on
-  Ref<SceneObject> stoveSwitch;  // a button; child 1 shown while on, child 2 its hint
+  Ref<SceneObject> stove;        // its "flames" show while it is on
+  Ref<SceneObject> stoveSwitch;  // a button, with its look while on and its hint
   Ref<SceneObject> pan, loadingback, bar, oil_jug, grid;
-  Ref<SceneObject> plate;  // child 1: the cooked patty on the plate
+  Ref<SceneObject> plate;  // its "cookedOnPlate" shows the cooked patty
   Ref<SceneObject> nextBtn_forGrid, final_nextBtn;
   std::vector<Ref<SceneObject>> oilParticles;
   Ref<SceneObject> oilJug_hand, kabab_hand, baked_pattie_hand;
@@ -27,7 +28,7 @@ class BurgerManager : public Behaviour {
   std::vector<const Sprite*> backedKababs;
   Ref<Image> item_pattie;
   std::vector<const Sprite*> Item_Image_ch1;
-  std::vector<Ref<SceneObject>> btns;  // the patty buttons; child 0 of each is its ring
+  std::vector<Ref<SceneObject>> btns;  // the patty buttons, each with its ring
   Ref<ParticleEffect> smokePuff;
   Ref<SceneObject> steam;
   Ref<SceneObject> star;
@@ -97,11 +98,22 @@ class BurgerManager : public Behaviour {
   }
 
  private:
-  Button& switchButton();
   void switchOn();
   void switchOff();
   Tween fry();
   void cooked();
 };
+
+namespace burger {
+
+// The children the stove table's code uses, by name (the scene contract checks them in burgerScene).
+inline const kit::Named<BurgerManager> kFlames{&BurgerManager::stove, "flames"};
+inline const kit::Named<BurgerManager> kSwitchOn{&BurgerManager::stoveSwitch, "switchOn"};
+inline const kit::Named<BurgerManager> kSwitchHint{&BurgerManager::stoveSwitch, "switchHint"};
+inline const kit::Named<BurgerManager> kCookedOnPlate{&BurgerManager::plate, "cookedOnPlate"};
+// The ring of each patty button, which marks the one chosen.
+inline const kit::NamedEach<BurgerManager> kPattyRing{&BurgerManager::btns, kit::kChoiceRing};
+
+}  // namespace burger
 
 }  // namespace tc

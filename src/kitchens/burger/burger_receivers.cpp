@@ -2,6 +2,8 @@
 
 namespace tc {
 
+using namespace burger;
+
 // ---- the stove table ----------------------------------------------------------------
 
 void burgerCollisions::onTriggerStay(BoxTrigger& other) {
@@ -110,7 +112,7 @@ void burgeritemcol::onTriggerStay(BoxTrigger& other) {
                .method = &burgeritemcol::cucumber,
                .delay = 2.5f});
   take(other, {.dragged = "upperbun", .receiver = "bun", .hand = items, .call = [&m] {
-                 m.bun->child(6)->setActive(true);
+                 kit::show(&kUpperBun(m));
                  m.LastBunDone();
                }});
   take(other, {.dragged = "burger",

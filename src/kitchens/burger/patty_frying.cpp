@@ -7,6 +7,8 @@
 
 namespace tc {
 
+using namespace burger;
+
 namespace {
 constexpr kit::Slide kBounceIn{.ease = Ease::OutBack};
 constexpr kit::Slide kClearAway{.time = 0.7f, .ease = Ease::InBack};
@@ -28,15 +30,9 @@ void BurgerManager::start() {
       .call([this] { kit::arm(oil_jug.get()); });
 }
 
-Button& BurgerManager::switchButton() {
-  Button* b = stoveSwitch->get<Button>();
-  if (!b) throw MissingReference("no button on " + stoveSwitch->path());
-  return *b;
-}
-
 void BurgerManager::oilDone() {
-  switchButton().setEnabled(true);
-  kit::show(stoveSwitch->child(2));
+  kit::button(stoveSwitch.get()).setEnabled(true);
+  kit::show(&kSwitchHint(*this));
   kit::hit();
 }
 
@@ -54,10 +50,10 @@ void BurgerManager::switchOn() {
   kit::show(oilParticles.at(1).get());
   kit::show(steam.get());
   fire->play();
-  kit::show(stove->child(1));
-  kit::hide(stoveSwitch->child(2));
-  kit::show(stoveSwitch->child(1));
-  switchButton().setEnabled(false);
+  kit::show(&kFlames(*this));
+  kit::hide(&kSwitchHint(*this));
+  kit::show(&kSwitchOn(*this));
+  kit::button(stoveSwitch.get()).setEnabled(false);
   kit::steps(this).slide(plate, -412, kBounceIn).click().show(grid);
 }
 
@@ -69,26 +65,26 @@ void BurgerManager::switchOff() {
   kit::hide(&fire->object());
   fire->stop();
   kit::hide(loadingback.get());
-  kit::hide(stoveSwitch->child(2));
-  kit::hide(stoveSwitch->child(1));
-  kit::hide(stove->child(1));
-  switchButton().setEnabled(false);
+  kit::hide(&kSwitchHint(*this));
+  kit::hide(&kSwitchOn(*this));
+  kit::hide(&kFlames(*this));
+  kit::button(stoveSwitch.get()).setEnabled(false);
   kit::show(baked_pattie_hand.get());
   kit::arm(baked_kabab_in_Pan.get());
-  plate->get<BoxTrigger>()->setEnabled(true);
+  kit::need<BoxTrigger>(plate).setEnabled(true);
   if (auto* r = plate->get<kit::DropReceiver>()) r->setEnabled(true);
 }
 
 void BurgerManager::index(int i) {
-  kit::choiceMade(grid.get());
-  kit::cheer(1);
-  item_pattie->sprite = Item_Image_ch1.at(i);
-  kit::show(&item_pattie->object());
-  kit::replay(&item_pattie->object());
-  kit::markChoice(btns, i);
+  kit::choose(grid.get(), i,
+              {.click = false,
+               .cheer = 1,
+               .pictures = {item_pattie},
+               .sprites = &Item_Image_ch1,
+               .rings = &btns,
+               .next = nextBtn_forGrid.get()});
   GameManager::Instance().selected_Pattie = i;
   kit::starBurst(star.get(), btns.at(i).get());
-  kit::show(nextBtn_forGrid.get());
 }
 
 void BurgerManager::nextbtn_work() {
@@ -99,13 +95,13 @@ void BurgerManager::nextbtn_work() {
   // moved would bring that button back (and the patty would fry twice).
   for (auto& b : btns) kit::button(b.get()).setEnabled(false);
   kit::starBurst(star.get(), plate.get());
-  pan->get<BoxTrigger>()->setEnabled(true);
+  kit::need<BoxTrigger>(pan).setEnabled(true);
   kit::arm(&item_pattie->object());
   int k = GameManager::Instance().selected_Pattie;
   kabab_in_Pan->sprite = Item_Image_ch1.at(k);
-  kabab_pan_wala->get<Image>()->sprite = Item_Image_ch1.at(k);
-  baked_kabab_in_Pan->get<Image>()->sprite = backedKababs.at(k);
-  baked_kabab_in_plate->get<Image>()->sprite = backedKababs.at(k);
+  kit::need<Image>(kabab_pan_wala).sprite = Item_Image_ch1.at(k);
+  kit::need<Image>(baked_kabab_in_Pan).sprite = backedKababs.at(k);
+  kit::need<Image>(baked_kabab_in_plate).sprite = backedKababs.at(k);
   kit::steps(this).then([this] { return tween::moveX(grid.get(), -1000, kit::kSlideTime); }).show(kabab_hand);
 }
 
@@ -120,23 +116,23 @@ void BurgerManager::kababInPanDone() {
 
 Tween BurgerManager::fry() {
   // The raw patty darkens as it fades, the cooked one comes in over it; the bar carries the chain on.
-  tween::color(kabab_pan_wala->get<Image>(), {0, 0, 0, 0}, kFryTime).onComplete(this, [this] {
+  tween::color(&kit::need<Image>(kabab_pan_wala), {0, 0, 0, 0}, kFryTime).onComplete(this, [this] {
     kit::hide(kabab_pan_wala.get());
   });
-  tween::color(baked_kabab_in_Pan->get<Image>(), {1, 1, 1, 1}, kFryTime);
-  return tween::fillAmount(bar->get<Image>(), 1, kFryTime).setEase(Ease::Linear);
+  tween::color(&kit::need<Image>(baked_kabab_in_Pan), {1, 1, 1, 1}, kFryTime);
+  return tween::fillAmount(&kit::need<Image>(bar), 1, kFryTime).setEase(Ease::Linear);
 }
 
 void BurgerManager::cooked() {
   kit::starBurst(star.get(), pan.get());
   switchCount += 1;
-  kit::show(stoveSwitch->child(2));
-  switchButton().setEnabled(true);
+  kit::show(&kSwitchHint(*this));
+  kit::button(stoveSwitch.get()).setEnabled(true);
 }
 
 void BurgerManager::PattieToOpen() {
   kit::cheer(0);
-  kit::show(plate->child(1));
+  kit::show(&kCookedOnPlate(*this));
   kit::starBurst(star.get(), plate.get());
   kit::hit();
   Invoke(&BurgerManager::sceneClear, 1);

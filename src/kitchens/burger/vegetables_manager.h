@@ -7,6 +7,8 @@
 
 #include "interaction/kit.h"
 #include "interaction/kitchen_links.h"
+#include "interaction/named.h"
+#include "interaction/stations.h"
 
 namespace tc {
 
@@ -17,13 +19,13 @@ class vegetablesManager : public Behaviour, public CharacterFaces {
   // ---- the vegetable table ----
   Ref<SceneObject> basket, tray, onionBowl, cucumberbowl, tomatoBowl, knife;
   std::vector<Ref<SceneObject>> basketItems;  // onion, cucumber, tomato
-  Ref<SceneObject> Onion, Cucumber, Tomato;   // on the tray; child 0 of each is its cut receiver
+  Ref<SceneObject> Onion, Cucumber, Tomato;   // on the tray, each holding its cut receiver
   Ref<SceneObject> baskethand, KnifeHand, bowlsHand, firstNextBtn;
   Ref<SceneObject> tableveg, tableburger;
   Ref<SceneObject> star, bufParticles;
   // ---- the assembly and the character ----
   Ref<SceneObject> plateOF_pattie, plate_of_burger, ketchup_bottle;
-  Ref<SceneObject> bun;  // children 3, 4, 5: tomato, onion, cucumber layers; 6 the upper bun
+  Ref<SceneObject> bun;  // the tomato, onion and cucumber layers and the upper bun show on it
   Ref<SceneObject> plate_of_upperBun, plate_for_character;
   Ref<Image> pattie, pattie_on_Bun;
   // The served burger and the bite at the face show the chosen patty too.
@@ -32,7 +34,7 @@ class vegetablesManager : public Behaviour, public CharacterFaces {
   std::vector<const Sprite*> pattiesImages, cheeseImages;
   Ref<SceneObject> onion_bowl, cucum_bowl, tomato_bowl;
   Ref<SceneObject> cheese_grid;
-  std::vector<Ref<SceneObject>> btns;  // the cheese buttons; child 0 of each is its ring
+  std::vector<Ref<SceneObject>> btns;  // the cheese buttons, each with its ring
   Ref<SceneObject> nextBtn_forGrid;
   Ref<SceneObject> pattiehand, ketchupHand, itemshand, characHand;
   Ref<SceneObject> character, nextForCharacter, final_nextbtn, blackImage, finalbg;
@@ -162,12 +164,34 @@ class vegetablesManager : public Behaviour, public CharacterFaces {
   }
 
  private:
-  void onTray(SceneObject& vegetable);
-  void cutDone(SceneObject& vegetable);
-  void lastCut(SceneObject& vegetable, const char* piece, SceneObject& bowl);
-  void bowlFilled(SceneObject& bowl, const Ref<SceneObject>& nextBowl, SceneObject& nextItem);
-  void toppingDone(int layer, const Ref<SceneObject>& next, SceneObject& piece, float x);
+  // The vegetable table's basket, tray, knife and bowls, and its vegetables in their order.
+  kit::ChoppingStation chopping();
+  enum Vegetable { kOnion, kCucumber, kTomato };
+  kit::ChopPiece vegetable(Vegetable v);
+  void onTray(Vegetable v);
+  void bowlFilled(Vegetable v);
+  void toppingDone(SceneObject& layer, const Ref<SceneObject>& next, SceneObject& piece, float x);
   Animator& bunAnimator();
 };
+
+namespace burger {
+
+// The children the vegetables manager's code uses, by name (the scene contract checks them in burgerScene).
+// The vegetables on the tray, each with its cut receiver.
+inline const kit::Named<vegetablesManager> kOnionCut{&vegetablesManager::Onion, "Onion"};
+inline const kit::Named<vegetablesManager> kCucumberCut{&vegetablesManager::Cucumber, "Cucumber"};
+inline const kit::Named<vegetablesManager> kTomatoCut{&vegetablesManager::Tomato, "tomato"};
+// The bun (an animator) on its plate, and what is put on it layer by layer.
+inline const kit::Named<vegetablesManager, Animator> kBunOnPlate{&vegetablesManager::plate_of_burger, "bun"};
+inline const kit::Named<vegetablesManager> kCheeseOnBun{&vegetablesManager::bun, "cheeseOnBun"};
+inline const kit::Named<vegetablesManager> kTomatoLayer{&vegetablesManager::bun, "tomatoLayer"};
+inline const kit::Named<vegetablesManager> kOnionLayer{&vegetablesManager::bun, "onionLayer"};
+inline const kit::Named<vegetablesManager> kCucumberLayer{&vegetablesManager::bun, "cucumberLayer"};
+inline const kit::Named<vegetablesManager> kUpperBun{&vegetablesManager::bun, "upperBun"};
+inline const kit::Named<vegetablesManager> kUpperBunPiece{&vegetablesManager::plate_of_upperBun, "upperbun"};
+// The ring of each cheese button, which marks the one chosen.
+inline const kit::NamedEach<vegetablesManager> kCheeseRing{&vegetablesManager::btns, kit::kChoiceRing};
+
+}  // namespace burger
 
 }  // namespace tc

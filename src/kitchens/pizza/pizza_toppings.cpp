@@ -23,13 +23,13 @@ kit::ChoppingStation PizzaManager::chopping() {
 kit::ChopPiece PizzaManager::topping(Topping t) {
   switch (t) {
     case kMushroom:
-      return {plateItems.at(0), Mashroom, &kMushroomCut(*this), "mashroomforBowl", mashroomBowl};
+      return {plateItems.at(0), Mashroom, kMushroomCut.find(*this), "mashroomforBowl", mashroomBowl};
     case kOlive:
-      return {plateItems.at(1), Olive, &kOliveCut(*this), "OliveforBowl", olivebowl};
+      return {plateItems.at(1), Olive, kOliveCut.find(*this), "OliveforBowl", olivebowl};
     case kKabab:
       break;
   }
-  return {plateItems.at(2), Kabab, &kKababCut(*this), "kababforBowl", kababBowl};
+  return {plateItems.at(2), Kabab, kKababCut.find(*this), "kababforBowl", kababBowl};
 }
 
 void PizzaManager::veg_plate() { chopping().setOut(plateItems, topping(kMushroom)); }
