@@ -166,6 +166,13 @@ void capOff(SceneObject* cap, SceneObject* bottle, SceneObject* hand) {
 
 Button& button(SceneObject* o) { return need<Button>(o); }
 
+void closeDoor(Button& open, SceneObject& hint, SceneObject& closed) {
+  open.setEnabled(false);
+  hide(&hint);
+  hide(&open.object());
+  show(&closed);
+}
+
 void restartAnimator(SceneObject* o) {
   Animator* a = &need<Animator>(o);
   a->setEnabled(true);
@@ -264,6 +271,18 @@ Steps curtainWipe(const Entity* owner, const Ref<SceneObject>& curtain, std::fun
   Steps s(owner);
   s.curtainIn(curtain, opt.delay).call(std::move(swap)).curtainOut(curtain);
   return s;
+}
+
+Steps wipeTo(const Entity* owner, const Ref<SceneObject>& curtain, const Ref<SceneObject>& from,
+             const Ref<SceneObject>& to, Wipe opt) {
+  return curtainWipe(
+      owner, curtain,
+      [from, to, ads = opt.interstitial] {
+        if (ads) interstitial();
+        hide(from.get());
+        show(to.get());
+      },
+      opt);
 }
 
 // ---- star trail ------------------------------------------------------------------

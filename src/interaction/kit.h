@@ -144,6 +144,10 @@ T& need(SceneObject& o) {
 // only in the step that expects their press.
 Button& button(SceneObject* o);
 
+// A door pressed shut (the oven's, the freezer's): its open picture is the
+// button, off at once; its hint and that picture go, the closed picture shows.
+void closeDoor(Button& open, SceneObject& hint, SceneObject& closed);
+
 // The object's animator switched on and played from the first frame of its
 // default clip (else its first clip), with what its clips animate put back first.
 void restartAnimator(SceneObject* o);
@@ -209,11 +213,15 @@ class Steps {
 inline Steps steps(const Entity* owner) { return Steps(owner); }
 
 struct Wipe {
-  float delay = 0;  // seconds before the curtain closes
+  float delay = 0;            // seconds before the curtain closes
+  bool interstitial = false;  // (wipeTo) an interstitial asked for behind the curtain
 };
 // Curtain wipe: close the curtain, swap what the phases show, open it again;
 // continue on the returned steps, which run once the curtain is open.
 Steps curtainWipe(const Entity* owner, const Ref<SceneObject>& curtain, std::function<void()> swap, Wipe opt = {});
+// The wipe from one table to the next: behind the curtain from hides and to shows.
+Steps wipeTo(const Entity* owner, const Ref<SceneObject>& curtain, const Ref<SceneObject>& from,
+             const Ref<SceneObject>& to, Wipe opt = {});
 
 // ---- star trail -----------------------------------------------------------------
 

@@ -108,7 +108,8 @@ void ChoppingStation::onTray(const ChopPiece& p, OnTray a) const {
       .call([knife] { arm(knife.get()); });
 }
 
-void ChoppingStation::cut(const ChopPiece& p) const {
+void ChoppingStation::cut(const ChopPiece& p, std::optional<int> cheer) const {
+  if (cheer) kit::cheer(*cheer);
   starBurst(p_.cutStars.get(), p.onTray.get());
   show(p_.knife.get());
   show(p_.knifeHand.get());
@@ -117,6 +118,7 @@ void ChoppingStation::cut(const ChopPiece& p) const {
 
 void ChoppingStation::lastCut(const ChopPiece& p, LastCut opt) const {
   SceneObject& piece = cutOf(p);
+  if (opt.cheer) kit::cheer(*opt.cheer);
   starBurst(p_.cutStars.get(), opt.burstAt ? opt.burstAt : p.onTray.get());
   // The knife is hidden; it waits off the table for the next piece.
   tween::localMoveX(p_.knife.get(), kKnifeOut, kSlideTime);

@@ -83,6 +83,24 @@ class BatterTable {
   Parts p_;
 };
 
+// The batter table of a manager whose fields are named as the three kitchens'
+// descriptions name them: Main_Bowl, itemHand, Grinder, loadingback,
+// rotateArrows, and the bar's loadingBar, fill, val, Counter and Framing.
+template <class M>
+BatterTable batterTableOf(M& m, const Ref<SceneObject>& stars, SceneObject& starsAt,
+                          std::vector<Ref<SceneObject>> loose) {
+  return {m,
+          {m.fill, m.val, m.Counter, m.loadingBar.get(), m.Framing},
+          {.bowl = m.Main_Bowl,
+           .starsAt = &starsAt,
+           .stars = stars,
+           .hand = m.itemHand,
+           .grinder = m.Grinder,
+           .barFrame = m.loadingback,
+           .arrows = m.rotateArrows,
+           .loose = std::move(loose)}};
+}
+
 // ---- the chopping station -------------------------------------------------------------
 
 // One piece of the chopping station, as it goes.
@@ -98,6 +116,7 @@ struct OnTray {
   Ref<SceneObject> stars;  // the arrival's burst
 };
 struct LastCut {
+  std::optional<int> cheer;
   SceneObject* burstAt = nullptr;  // where its stars burst (the piece on the tray when null)
   bool keepReceiver = false;       // the chopped pieces keep the cut receiver (whose name no longer matches)
   // The bowl's hand shows at once, as the scene placed it (it points from
@@ -137,8 +156,8 @@ class ChoppingStation {
   // A piece reached the tray: it shows there, the plate leaves and the knife
   // comes in, pointed at (and armed) once it has stopped.
   void onTray(const ChopPiece& p, OnTray a) const;
-  // A cut that is not the last: the knife and its hand back, the piece armed again.
-  void cut(const ChopPiece& p) const;
+  // A cut that is not the last: its cheer, the knife and its hand back, the piece armed again.
+  void cut(const ChopPiece& p, std::optional<int> cheer = std::nullopt) const;
   // The last cut: the knife leaves, the cut piece becomes the chopped pieces
   // for the bowl, and once the tray has moved aside the bowl's hand points.
   void lastCut(const ChopPiece& p, LastCut opt = {}) const;

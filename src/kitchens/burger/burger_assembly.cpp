@@ -3,6 +3,7 @@
 // to the character, who eats it; and the way back to the dish selection.
 #include "frame/game_manager.h"
 #include "frame/loading.h"
+#include "kitchens/burger/burger_manager.h"
 #include "kitchens/burger/vegetables_manager.h"
 #include "platform/prefs.h"
 
@@ -58,17 +59,10 @@ void vegetablesManager::ketchup_done() {
 }
 
 void vegetablesManager::cheese_index(int i) {
-  kit::choose(cheese_grid.get(), i,
-              {.click = false,
-               .cheer = 1,
-               .pictures = {cheese_On_Bun},
-               .sprites = &cheeseImages,
-               .rings = &btns,
-               .next = nextBtn_forGrid.get()});
+  chooseOnGrid(cheese_grid.get(), i, cheese_On_Bun, cheeseImages, btns, starParticles.get(), nextBtn_forGrid.get());
   GameManager::Instance().selected_Cheese = i;
   cheese_for_character->sprite = cheeseImages.at(i);
   cheese_forface->sprite = cheeseImages.at(i);
-  kit::starBurst(starParticles.get(), btns.at(i).get());
 }
 
 void vegetablesManager::aftercheeseBtn() {

@@ -106,6 +106,11 @@ class BurgerManager : public Behaviour {
 
 namespace burger {
 
+// The burger's two grids (the patty, the cheese): a choice cheers, pops its
+// picture, rings its button with stars and brings the grid's next button.
+void chooseOnGrid(SceneObject* grid, int i, const Ref<Image>& picture, const std::vector<const Sprite*>& pictures,
+                  const std::vector<Ref<SceneObject>>& buttons, SceneObject* stars, SceneObject* next);
+
 // The children the stove table's code uses, by name (the scene contract checks them in burgerScene).
 inline const kit::Named<BurgerManager> kFlames{&BurgerManager::stove, "flames"};
 inline const kit::Named<BurgerManager> kSwitchOn{&BurgerManager::stoveSwitch, "switchOn"};

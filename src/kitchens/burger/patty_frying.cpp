@@ -75,16 +75,17 @@ void BurgerManager::switchOff() {
   if (auto* r = plate->get<kit::DropReceiver>()) r->setEnabled(true);
 }
 
+void burger::chooseOnGrid(SceneObject* grid, int i, const Ref<Image>& picture,
+                          const std::vector<const Sprite*>& pictures, const std::vector<Ref<SceneObject>>& buttons,
+                          SceneObject* stars, SceneObject* next) {
+  kit::choose(grid, i,
+              {.click = false, .cheer = 1, .pictures = {picture}, .sprites = &pictures, .rings = &buttons, .next = next});
+  kit::starBurst(stars, buttons.at(static_cast<size_t>(i)).get());
+}
+
 void BurgerManager::index(int i) {
-  kit::choose(grid.get(), i,
-              {.click = false,
-               .cheer = 1,
-               .pictures = {item_pattie},
-               .sprites = &Item_Image_ch1,
-               .rings = &btns,
-               .next = nextBtn_forGrid.get()});
+  chooseOnGrid(grid.get(), i, item_pattie, Item_Image_ch1, btns, star.get(), nextBtn_forGrid.get());
   GameManager::Instance().selected_Pattie = i;
-  kit::starBurst(star.get(), btns.at(i).get());
 }
 
 void BurgerManager::nextbtn_work() {
@@ -160,9 +161,7 @@ void BurgerManager::nextBtnForVegetables() {
 void BurgerManager::fake() {
   kit::hide(FakeLoading_Panel.get());
   setEnabled(false);
-  vegetablesManager* next = object().get<vegetablesManager>();
-  if (!next) throw MissingReference("no vegetablesManager on " + object().path());
-  next->setEnabled(true);
+  kit::need<vegetablesManager>(object()).setEnabled(true);
 }
 
 void BurgerManager::Home() {

@@ -9,25 +9,13 @@ namespace tc {
 using namespace burger;
 
 kit::ChoppingStation vegetablesManager::chopping() {
-  return {*this,
-          {.plate = basket,
-           .tray = tray,
-           .knife = knife,
-           .plateHand = baskethand,
-           .knifeHand = KnifeHand,
-           .bowlHand = bowlsHand,
-           .cutStars = star}};
+  return {*this, {basket, tray, knife, baskethand, KnifeHand, bowlsHand, star}};
 }
 
+// Each vegetable: in the basket, on the tray, its cut receiver, the chopped pieces' name, its bowl.
 kit::ChopPiece vegetablesManager::vegetable(Vegetable v) {
-  switch (v) {
-    case kOnion:
-      return {basketItems.at(0), Onion, kOnionCut.find(*this), "onionforBowl", onionBowl};
-    case kCucumber:
-      return {basketItems.at(1), Cucumber, kCucumberCut.find(*this), "cucmberforBowl", cucumberbowl};
-    case kTomato:
-      break;
-  }
+  if (v == kOnion) return {basketItems.at(0), Onion, kOnionCut.find(*this), "onionforBowl", onionBowl};
+  if (v == kCucumber) return {basketItems.at(1), Cucumber, kCucumberCut.find(*this), "cucmberforBowl", cucumberbowl};
   return {basketItems.at(2), Tomato, kTomatoCut.find(*this), "tomatoforBowl", tomatoBowl};
 }
 
@@ -60,15 +48,9 @@ void vegetablesManager::cucmber1Done() { chopping().cut(vegetable(kCucumber)); }
 void vegetablesManager::cucmber2Done() { chopping().cut(vegetable(kCucumber)); }
 void vegetablesManager::cucmber3Done() { chopping().lastCut(vegetable(kCucumber), {.handAtOnce = true}); }
 
-void vegetablesManager::tomato1Done() {
-  kit::cheer(0);
-  chopping().cut(vegetable(kTomato));
-}
+void vegetablesManager::tomato1Done() { chopping().cut(vegetable(kTomato), 0); }
 
-void vegetablesManager::tomato2Done() {
-  kit::cheer(0);
-  chopping().lastCut(vegetable(kTomato), {.handAtOnce = true});
-}
+void vegetablesManager::tomato2Done() { chopping().lastCut(vegetable(kTomato), {.cheer = 0, .handAtOnce = true}); }
 
 // ---- bowls -------------------------------------------------------------------------
 

@@ -81,11 +81,7 @@ void CakeManager::PlateCollided() {
 void CakeManager::oven_OpenDoor_toClose() {
   kit::selectClick();
   // Closed once, for the bake: the open door shown after it takes no press.
-  Button& open = kDoorOpen(*this);
-  open.setEnabled(false);
-  kit::hide(&kCloseHint(*this));
-  kit::hide(&open.object());
-  kit::show(&kDoorClosed(*this).object());
+  kit::closeDoor(kDoorOpen(*this), kCloseHint(*this), kDoorClosed(*this).object());
   kit::steps(this)
       .then([this] {
         tween::localMoveX(oven.get(), 0, 0.5f);

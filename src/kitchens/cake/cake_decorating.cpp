@@ -10,11 +10,7 @@ using namespace cake;
 
 void CakeManager::n2Work() {
   kit::selectClick();
-  kit::curtainWipe(this, blackImage, [this] {
-    kit::interstitial();
-    kit::hide(table2.get());
-    kit::show(table3.get());
-  }).call([this] {
+  kit::wipeTo(this, blackImage, table2, table3, {.interstitial = true}).call([this] {
     kit::slide(cakePlate.get(), 0).onComplete(this, kit::click);
     kit::show(grid1.get());
   });
@@ -83,12 +79,17 @@ void CakeManager::cake2Done() {
   kit::show(grid2.get());
 }
 
+void CakeManager::gridDone(const Ref<SceneObject>& grid, const Ref<SceneObject>& next,
+                           const Ref<SceneObject>& nextGrid) {
+  kit::selectClick();
+  kit::hide(grid.get());
+  kit::hide(next.get());
+  kit::show(nextGrid.get());
+}
+
 void CakeManager::n4Work() {
   kit::interstitial();
-  kit::selectClick();
-  kit::hide(grid2.get());
-  kit::show(grid3.get());
-  kit::hide(n4.get());
+  gridDone(grid2, n4, grid3);
   kLayer2(*this).setEnabled(false);
   kit::show(mainConeLayer2.get());
   kit::need<Image>(mainConeLayer2).setNativeSize();
@@ -119,26 +120,12 @@ void CakeManager::sprinkle_index(int i) {
                .next = n8.get()});
 }
 
-void CakeManager::n5Work() {
-  kit::selectClick();
-  kit::hide(grid3.get());
-  kit::hide(n5.get());
-  kit::show(grid4.get());
-}
-
-void CakeManager::n6Work() {
-  kit::selectClick();
-  kit::hide(grid4.get());
-  kit::hide(n6.get());
-  kit::show(grid5.get());
-}
+void CakeManager::n5Work() { gridDone(grid3, n5, grid4); }
+void CakeManager::n6Work() { gridDone(grid4, n6, grid5); }
 
 void CakeManager::n7Work() {
   kit::interstitial();
-  kit::selectClick();
-  kit::hide(grid5.get());
-  kit::hide(n7.get());
-  kit::show(grid6.get());
+  gridDone(grid5, n7, grid6);
 }
 
 void CakeManager::n8Work() {

@@ -259,6 +259,8 @@ class CakeManager : public Behaviour, public SpoonBowl {
     SceneObject& layer;     // its layer on the cake stand
   };
   void creamChosen(int i, const CreamLayer& l);
+  // A grid's next button: the grid and the button go, the next grid comes.
+  void gridDone(const Ref<SceneObject>& grid, const Ref<SceneObject>& next, const Ref<SceneObject>& nextGrid);
   void doughDone(int cheer);
 };
 

@@ -10,18 +10,7 @@ namespace {
 constexpr int kCapPops = 15;  // a cap popping open, as the ice cream's do
 }  // namespace
 
-kit::BatterTable CakeManager::batter() {
-  return {*this,
-          {fill, val, Counter, loadingBar.get(), Framing},
-          {.bowl = Main_Bowl,
-           .starsAt = &kBowlStars(*this),
-           .stars = starParticles,
-           .hand = itemHand,
-           .grinder = Grinder,
-           .barFrame = loadingback,
-           .arrows = rotateArrows,
-           .loose = kLooseInBowl(*this)}};
-}
+kit::BatterTable CakeManager::batter() { return kit::batterTableOf(*this, starParticles, kBowlStars(*this), kLooseInBowl(*this)); }
 
 void CakeManager::start() {
   star_of_trail = kit::trailPoints(trail);

@@ -8,18 +8,7 @@ namespace tc {
 
 using namespace icecream;
 
-kit::BatterTable IceCream_Manager::batter() {
-  return {*this,
-          {fill, val, Counter, loadingBar.get(), Framing},
-          {.bowl = Main_Bowl,
-           .starsAt = &kBowlSauce(*this).object(),
-           .stars = starParticles,
-           .hand = itemHand,
-           .grinder = Grinder,
-           .barFrame = loadingback,
-           .arrows = rotateArrows,
-           .loose = kLooseInBowl(*this)}};
-}
+kit::BatterTable IceCream_Manager::batter() { return kit::batterTableOf(*this, starParticles, kBowlSauce(*this).object(), kLooseInBowl(*this)); }
 
 void IceCream_Manager::start() {
   kit::steps(this).slide(Main_Bowl, 381).click().slide(sugarBottle, -550).click().call([this] {
@@ -135,11 +124,7 @@ void IceCream_Manager::next2Work() {
   kit::selectClick();
   // Gone with its table in the middle of the wipe; until then a second press would wipe twice.
   kit::hide(next2.get());
-  kit::curtainWipe(this, blackImage, [this] {
-    kit::interstitial();
-    kit::hide(table1.get());
-    kit::show(table2.get());
-  }).call([this] { itemsComing(); });
+  kit::wipeTo(this, blackImage, table1, table2, {.interstitial = true}).call([this] { itemsComing(); });
 }
 
 }  // namespace tc

@@ -105,11 +105,7 @@ void IceCream_Manager::ovenCollision() {
 
 void IceCream_Manager::Freezer_OpenDoorWork() {
   kit::selectClick();
-  Button& door = kFreezerDoor(*this);
-  door.setEnabled(false);
-  kit::hide(&kFreezerDoorHint(*this));
-  kit::hide(&door.object());
-  kit::show(&kFreezerClosed(*this));
+  kit::closeDoor(kFreezerDoor(*this), kFreezerDoorHint(*this), kFreezerClosed(*this));
   kit::button(freezerSwitch.get()).setEnabled(true);
   kit::show(&kSwitchHint(*this));
 }
@@ -203,13 +199,7 @@ void IceCream_Manager::cupSelection(int i) {
   Prefs& prefs = engine().prefs();
   prefs.setInt("cup", i);
   cupfront->sprite = allCuptFronts.at(prefs.getInt("cup"));
-  kit::curtainWipe(this, blackImage,
-                   [this] {
-                     kit::hide(table2.get());
-                     kit::show(table3.get());
-                   },
-                   {.delay = 0.5f})
-      .call([this] { cupEnter(); });
+  kit::wipeTo(this, blackImage, table2, table3, {.delay = 0.5f}).call([this] { cupEnter(); });
 }
 
 }  // namespace tc

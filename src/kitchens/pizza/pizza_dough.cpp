@@ -6,18 +6,7 @@ namespace tc {
 
 using namespace pizza;
 
-kit::BatterTable PizzaManager::batter() {
-  return {*this,
-          {fill, val, Counter, loadingBar.get(), Framing},
-          {.bowl = Main_Bowl,
-           .starsAt = &kBowlStars(*this),
-           .stars = star,
-           .hand = itemHand,
-           .grinder = Grinder,
-           .barFrame = loadingback,
-           .arrows = rotateArrows,
-           .loose = kLooseInBowl(*this)}};
-}
+kit::BatterTable PizzaManager::batter() { return kit::batterTableOf(*this, star, kBowlStars(*this), kLooseInBowl(*this)); }
 
 void PizzaManager::start() {
   star_of_trail = kit::trailPoints(trail);
@@ -60,11 +49,7 @@ void PizzaManager::grinderDone() {
 void PizzaManager::n1Work() {
   kit::selectClick();
   kit::hide(next1.get());
-  kit::curtainWipe(this, blackImage, [this] {
-    kit::interstitial();
-    kit::hide(table1.get());
-    kit::show(table2.get());
-  }).call([this] { stoveCome(); });
+  kit::wipeTo(this, blackImage, table1, table2, {.interstitial = true}).call([this] { stoveCome(); });
 }
 
 }  // namespace tc

@@ -116,12 +116,7 @@ void pizzaManager2::pizzaCutting() {
 void pizzaManager2::finalNext() {
   kit::selectClick();
   kit::hide(final_nextBtnBeforeEating.get());
-  kit::curtainWipe(this, blackImage,
-                   [this] {
-                     kit::interstitial();
-                     kit::hide(table4.get());
-                     kit::show(table5.get());
-                   })
+  kit::wipeTo(this, blackImage, table4, table5, {.interstitial = true})
       .show(character)
       .show(plate_for_character)
       .slide(plate_for_character, 0, {.delay = 1})

@@ -122,10 +122,7 @@ void PizzaManager::n2Work() {
   kit::interstitial();
   kit::selectClick();
   kit::hide(Next2.get());
-  kit::curtainWipe(this, blackImage, [this] {
-    kit::hide(table2.get());
-    kit::show(table3.get());
-  }).call([this] { veg_plate(); });
+  kit::wipeTo(this, blackImage, table2, table3).call([this] { veg_plate(); });
 }
 
 }  // namespace tc

@@ -9,26 +9,15 @@ namespace tc {
 
 using namespace pizza;
 
+// One hand for the plate's three toppings and for the knife: it points at the one whose turn it is.
 kit::ChoppingStation PizzaManager::chopping() {
-  return {*this,
-          {.plate = vegPlate,
-           .tray = tray,
-           .knife = knife,
-           .plateHand = plateHand,
-           .knifeHand = plateHand,
-           .bowlHand = bowlsHand,
-           .cutStars = ColorFulStars}};
+  return {*this, {vegPlate, tray, knife, plateHand, plateHand, bowlsHand, ColorFulStars}};
 }
 
+// Each topping: on the plate, on the tray, its cut receiver, the chopped pieces' name, its bowl.
 kit::ChopPiece PizzaManager::topping(Topping t) {
-  switch (t) {
-    case kMushroom:
-      return {plateItems.at(0), Mashroom, kMushroomCut.find(*this), "mashroomforBowl", mashroomBowl};
-    case kOlive:
-      return {plateItems.at(1), Olive, kOliveCut.find(*this), "OliveforBowl", olivebowl};
-    case kKabab:
-      break;
-  }
+  if (t == kMushroom) return {plateItems.at(0), Mashroom, kMushroomCut.find(*this), "mashroomforBowl", mashroomBowl};
+  if (t == kOlive) return {plateItems.at(1), Olive, kOliveCut.find(*this), "OliveforBowl", olivebowl};
   return {plateItems.at(2), Kabab, kKababCut.find(*this), "kababforBowl", kababBowl};
 }
 
@@ -38,44 +27,23 @@ void PizzaManager::b_mashroomDone() { chopping().onTray(topping(kMushroom), {.ch
 void PizzaManager::b_OliveDone() { chopping().onTray(topping(kOlive), {.cheer = 6, .stars = ColorFulStars}); }
 void PizzaManager::b_kababDone() { chopping().onTray(topping(kKabab), {.cheer = 6, .stars = star}); }
 
-void PizzaManager::mashroom1Done() {
-  kit::cheer(0);
-  chopping().cut(topping(kMushroom));
-}
-void PizzaManager::Olive1Done() {
-  kit::cheer(0);
-  chopping().cut(topping(kOlive));
-}
-void PizzaManager::Olive2Done() {
-  kit::cheer(1);
-  chopping().cut(topping(kOlive));
-}
-void PizzaManager::Kabab1Done() {
-  kit::cheer(1);
-  chopping().cut(topping(kKabab));
-}
-void PizzaManager::Kabab2Done() {
-  kit::cheer(0);
-  chopping().cut(topping(kKabab));
-}
-void PizzaManager::Kabab3Done() {
-  kit::cheer(5);
-  chopping().cut(topping(kKabab));
-}
+void PizzaManager::mashroom1Done() { chopping().cut(topping(kMushroom), 0); }
+void PizzaManager::Olive1Done() { chopping().cut(topping(kOlive), 0); }
+void PizzaManager::Olive2Done() { chopping().cut(topping(kOlive), 1); }
+void PizzaManager::Kabab1Done() { chopping().cut(topping(kKabab), 1); }
+void PizzaManager::Kabab2Done() { chopping().cut(topping(kKabab), 0); }
+void PizzaManager::Kabab3Done() { chopping().cut(topping(kKabab), 5); }
 
 // The cut toppings keep their receiver; its name no longer matches.
 void PizzaManager::mashroom2Done() {
-  kit::cheer(1);
-  chopping().lastCut(topping(kMushroom), {.keepReceiver = true});
+  chopping().lastCut(topping(kMushroom), {.cheer = 1, .keepReceiver = true});
 }
 void PizzaManager::olive3Done() {
-  kit::cheer(4);
-  chopping().lastCut(topping(kOlive), {.keepReceiver = true});
+  chopping().lastCut(topping(kOlive), {.cheer = 4, .keepReceiver = true});
 }
 void PizzaManager::Kabab4Done() {
   kit::interstitial();
-  kit::cheer(3);
-  chopping().lastCut(topping(kKabab), {.burstAt = tray.get(), .keepReceiver = true});
+  chopping().lastCut(topping(kKabab), {.cheer = 3, .burstAt = tray.get(), .keepReceiver = true});
 }
 
 void PizzaManager::mashroom_Bowl_done() {
@@ -103,13 +71,10 @@ void PizzaManager::Kabab_Bowl_done() {
 void PizzaManager::NextBtn_Kabab() {
   kit::selectClick();
   kit::hide(kababNextBtn.get());
-  kit::curtainWipe(this, blackImage, [this] {
-    kit::hide(table3.get());
-    kit::show(table4.get());
-  }).call([this] {
+  kit::wipeTo(this, blackImage, table3, table4).call([this] {
     // The second manager's start runs now, not at the scene's load.
     setEnabled(false);
-    object().get<pizzaManager2>()->setEnabled(true);
+    kit::need<pizzaManager2>(object()).setEnabled(true);
   });
 }
 
