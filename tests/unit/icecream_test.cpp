@@ -414,6 +414,24 @@ TEST_F(IceCreamTest, TheChosenCupcakeIsStoredShowsItsCupFrontAndTheOthersTakeNoP
   EXPECT_FALSE(m->table2->activeSelf());
 }
 
+// Once the grinder has made it batter nothing lies loose in the bowl any more:
+// neither the ingredients nor the sauce poured in among them.
+TEST_F(IceCreamTest, TheGrinderLeavesNoLooseIngredientNorTheSauceInTheBowl) {
+  m->KetchupIndex(1);
+  m->next1Work();  // the sauce is poured into the bowl
+  seconds(3);
+  tc::SceneObject* bowl = m->Main_Bowl.get();
+  ASSERT_TRUE(bowl->findChild("sauceInBowl")->activeSelf());
+  m->beginDrag();
+  seconds(0.7);  // one turn of the bar
+  for (const char* loose :
+       {"in_sugar", "in_flour", "in_oil", "in_egg", "in_salt", "in_milk", "in_butter", "in_foam", "sauceInBowl"})
+    EXPECT_FALSE(bowl->findChild(loose)->activeSelf()) << loose;
+  seconds(5);
+  EXPECT_TRUE(m->Framing.at(8)->activeSelf());
+  EXPECT_FALSE(bowl->findChild("sauceInBowl")->activeSelf());
+}
+
 // The batter takes the colour of the sauce stirred into it (the strawberry's
 // is pink), in the bowl as it is mixed and in the bowl of table 2.
 TEST_F(IceCreamTest, TheBatterIsTheColourOfTheChosenSauce) {

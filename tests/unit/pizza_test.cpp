@@ -168,6 +168,40 @@ INSTANTIATE_TEST_SUITE_P(Receivers, PizzaRows,
                              Row{"table5/character/face", "table5/plate_for_character/4", "pizza/eat_slice_4", 2, 2,
                                  false, true}));
 
+// Each bowl's topping lands on the pizza: it shows, and of the marks that
+// show where the toppings go only its own goes; the marks of those still to
+// come stay.
+TEST_F(PizzaTest, EachToppingOnThePizzaTakesAwayItsOwnMarkOnly) {
+  struct Bowl {
+    const char* bowl;
+    float delay;  // until the manager's step
+    const char* topping;
+    const char* mark;
+  };
+  const Bowl bowls[] = {{"mashroombowl", 2.4f, "mushrooms", "markMushroom"},
+                        {"oliveBowl", 4, "olives", "markOlive"},
+                        {"kababBowl", 4, "kababs", "markKabab"}};
+  tc::SceneObject* pizza = at("Canvas/table4/new_PizzaTray");
+  for (size_t k = 0; k < 3; ++k) {
+    tc::SceneObject* bowl = at(std::string("Canvas/table4/") + bowls[k].bowl);
+    showOnly("Canvas/table4/new_PizzaTray");
+    showOnly(std::string("Canvas/table4/") + bowls[k].bowl);
+    pizza->get<tc::BoxTrigger>()->setEnabled(true);
+    tick(2);
+    tc::kit::arm(bowl);
+    bowl->setPosition(pizza->position());
+    tick(2);
+    ASSERT_FALSE(bowl->activeSelf()) << bowls[k].bowl << " was not taken";
+    seconds(bowls[k].delay + 0.1);
+    for (size_t j = 0; j < 3; ++j) {
+      EXPECT_EQ(pizza->findChild(bowls[j].topping)->activeSelf(), j <= k)
+          << bowls[j].topping << " after the " << bowls[k].bowl;
+      EXPECT_EQ(pizza->findChild(bowls[j].mark)->activeSelf(), j > k)
+          << bowls[j].mark << " after the " << bowls[k].bowl;
+    }
+  }
+}
+
 TEST_F(PizzaTest, ASliceOtherThanTheFourthBurstsTheConfettiAndLeavesTheFaceOpen) {
   showOnly("Canvas/table5/plate_for_character/1");
   showOnly("Canvas/table5/character/face");
