@@ -23,8 +23,9 @@ namespace tc::kit {
 // ---- the batter table -------------------------------------------------------------
 
 // The next ingredient brought to the batter table.
+inline constexpr float kIngredientAt = -550;  // where each ingredient stops beside the bowl
 struct NextIngredient {
-  float x = -550;                  // where it stops beside the bowl
+  float x = kIngredientAt;         // where it stops
   Ref<SceneObject> hand;           // its hand, when not the table's
   std::function<void()> arrived;   // after its click, before its hand shows
 };
