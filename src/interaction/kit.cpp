@@ -376,6 +376,21 @@ bool DropReceiver::takeBatter(BoxTrigger& other, SceneObject* itemHand, SceneObj
   return matched;
 }
 
+bool DropReceiver::takeChopped(BoxTrigger& other, const ChopHands& hands, const ChopRow& row) {
+  if (take(other, {.dragged = row.whole, .receiver = "tray", .hand = hands.tray, .call = row.onTray})) return true;
+  if (row.cuts &&
+      takeCounted(other, *row.cuts,
+                  {.dragged = "Knife", .receiver = row.cut, .hand = hands.knife, .clip = 0, .delay = row.cutDelay},
+                  row.cutMethods))
+    return true;
+  return take(other, {.dragged = row.chopped,
+                      .receiver = row.bowl,
+                      .hand = hands.bowls,
+                      .clip = 0,
+                      .method = row.bowlMethod,
+                      .delay = 2});
+}
+
 bool DropReceiver::takeCounted(BoxTrigger& other, int32_t& count, Row row, const std::vector<MethodName>& methods) {
   if (!names(other, row)) return false;
   count += 1;

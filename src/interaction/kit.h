@@ -312,6 +312,28 @@ class DropReceiver : public Behaviour {
   // salt and milk, each poured by clips 0-5 and handed to this receiver's
   // method of the same name. The milk's hand is its own. True when a row matched.
   bool takeBatter(BoxTrigger& other, SceneObject* itemHand, SceneObject* milkHand, const BatterMethods& methods);
+  // One piece of a chopping table (the burger's vegetables, the pizza's
+  // toppings): carried whole onto "tray", cut by "Knife" once per cut method,
+  // its chopped pieces carried into its bowl.
+  struct ChopRow {
+    const char* whole = "";              // the whole piece ("b_onion")
+    std::function<void()> onTray;        // the manager's step once it lies on the tray
+    const char* cut = "";                // its cut receiver on the tray ("Onion")
+    int32_t* cuts = nullptr;             // the knife's contacts so far (a field of this receiver)
+    std::vector<MethodName> cutMethods;  // one a cut, each after cutDelay, with clips 0, 1, ...
+    float cutDelay = 2.6f;
+    const char* chopped = "";  // the chopped pieces ("onionforBowl")
+    const char* bowl = "";     // their bowl ("onion_bowl")
+    MethodName bowlMethod;     // 2 s after they are in, with clip 0
+  };
+  // The hands a drop hides: the one at the whole pieces, the knife's, the bowls'.
+  struct ChopHands {
+    SceneObject* tray = nullptr;
+    SceneObject* knife = nullptr;
+    SceneObject* bowls = nullptr;
+  };
+  // The piece's three rows (take, takeCounted, take). True when one matched.
+  bool takeChopped(BoxTrigger& other, const ChopHands& hands, const ChopRow& row);
   template <class C>
   static constexpr void bindReceiver(C& c) {
     c.field("clips", &DropReceiver::clips);

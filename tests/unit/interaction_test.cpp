@@ -81,6 +81,35 @@ class BatterBowl : public tc::kit::DropReceiver {
   tc::SceneObject* hand(const char* name) { return tc::engine().find(name, true); }
 };
 
+// One vegetable's receivers on a chopping table: records which of its methods ran.
+class ChopTable : public tc::kit::DropReceiver {
+ public:
+  template <class C>
+  static constexpr void bind(C& c) {
+    bindReceiver(c);
+    c.method("cut1", &ChopTable::cut1).method("cut2", &ChopTable::cut2).method("inBowl", &ChopTable::inBowl);
+  }
+  int32_t cuts = 0;
+  std::vector<std::string> calls;
+  void onTriggerStay(tc::BoxTrigger& other) override {
+    takeChopped(other, {hand("trayHand"), hand("knifeHand"), hand("bowlsHand")},
+                {.whole = "b_onion",
+                 .onTray = [this] { calls.push_back("onTray"); },
+                 .cut = "Onion",
+                 .cuts = &cuts,
+                 .cutMethods = {&ChopTable::cut1, &ChopTable::cut2},
+                 .chopped = "onionforBowl",
+                 .bowl = "onion_bowl",
+                 .bowlMethod = &ChopTable::inBowl});
+  }
+  void cut1() { calls.push_back("cut1"); }
+  void cut2() { calls.push_back("cut2"); }
+  void inBowl() { calls.push_back("inBowl"); }
+
+ private:
+  tc::SceneObject* hand(const char* name) { return tc::engine().find(name, true); }
+};
+
 class InteractionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,6 +119,7 @@ class InteractionTest : public ::testing::Test {
     if (!r.has<Till>()) r.add<Till>("Till");
     if (!r.has<RowTable>()) r.add<RowTable>("RowTable");
     if (!r.has<BatterBowl>()) r.add<BatterBowl>("BatterBowl");
+    if (!r.has<ChopTable>()) r.add<ChopTable>("ChopTable");
     tc::screen() = tc::Screen{};
     engine = std::make_unique<tc::Engine>(tc::EngineConfig{TC_BUILD_ASSETS_DIR, "", true, 1});
   }
@@ -762,6 +792,65 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BatterCase{"sugar_bottle_shadow", "sugar", "cake/pour_sugar", 2.8f, "itemHand", "milkHand"},
                       BatterCase{"salt_shadow", "salt", "cake/pour_salt", 3.5f, "itemHand", "milkHand"},
                       BatterCase{"Milk", "milk", "cake/pour_milk", 3.5f, "milkHand", "itemHand"}));
+
+// The chopping table's rows: the whole piece onto the tray, a cut for each
+// knife contact up to its last, the chopped pieces into their bowl; each hides
+// its own hand and hands over after its wait.
+TEST_F(InteractionTest, AChoppingRowTakesThePieceCutsItInTurnAndFillsItsBowl) {
+  json clip = {"kit/plate_take", "kit/plate_take"};
+  auto receiver = [&](const char* name, tc::Vec2 pos) {
+    return json{{"name", name},
+                {"pos", {pos.x, pos.y}},
+                {"size", {200, 200}},
+                {"BoxTrigger", json::object()},
+                {"Animator", {{"enabled", false}, {"clips", clip}}},
+                {"ChopTable", {{"clips", clip}}}};
+  };
+  scene(json::array({receiver("tray", {-600, 0}),
+                     receiver("Onion", {0, 0}),
+                     receiver("onion_bowl", {600, 0}),
+                     piece("b_onion", {-600, 400}),
+                     piece("Knife", {0, 400}),
+                     piece("onionforBowl", {600, 400}),
+                     {{"name", "trayHand"}},
+                     {{"name", "knifeHand"}},
+                     {{"name", "bowlsHand"}}}));
+  auto drop = [&](const char* what, tc::Vec2 where) {
+    obj(what)->setActive(true);
+    obj(what)->setLocalPosition({where.x, where.y, 0});
+    seconds(0.05);
+  };
+  using Calls = std::vector<std::string>;
+  ChopTable& tray = obj("tray")->need<ChopTable>();
+  ChopTable& onion = obj("Onion")->need<ChopTable>();
+  ChopTable& bowl = obj("onion_bowl")->need<ChopTable>();
+
+  drop("b_onion", {-600, 0});
+  EXPECT_EQ(tray.calls, Calls{"onTray"});
+  EXPECT_FALSE(obj("b_onion")->activeSelf());
+  EXPECT_FALSE(obj("trayHand")->activeSelf());
+  EXPECT_TRUE(obj("knifeHand")->activeSelf());
+
+  drop("Knife", {0, 0});
+  EXPECT_FALSE(obj("knifeHand")->activeSelf());
+  seconds(2.5);
+  EXPECT_TRUE(onion.calls.empty());
+  seconds(0.2);
+  EXPECT_EQ(onion.calls, Calls{"cut1"});
+  for (int contact = 2; contact <= 3; ++contact) {
+    obj("Onion")->need<tc::BoxTrigger>().setEnabled(true);  // the manager re-arms for the next cut
+    drop("Knife", {0, 0});
+    seconds(2.7);
+  }
+  EXPECT_EQ(onion.calls, (Calls{"cut1", "cut2"}));  // the contact after the last does nothing
+  EXPECT_TRUE(obj("Knife")->activeSelf());
+
+  drop("onionforBowl", {600, 0});
+  EXPECT_FALSE(obj("bowlsHand")->activeSelf());
+  seconds(2.1);
+  EXPECT_EQ(bowl.calls, Calls{"inBowl"});
+  EXPECT_EQ(tray.calls, Calls{"onTray"});
+}
 
 TEST_F(KitOptionsTest, MakeDraggableTurnsAReceiverIntoAPieceUnderItsNewName) {
   RowTable* bowl = bowlAndPiece();

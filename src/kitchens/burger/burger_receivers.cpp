@@ -35,38 +35,35 @@ void burgerCollisions::kabab() { mainController->kababInPanDone(); }
 
 void vegColl::onTriggerStay(BoxTrigger& other) {
   vegetablesManager& m = manager();
-  SceneObject* basket = m.baskethand.get();
-  take(other, {.dragged = "b_onion", .receiver = "tray", .hand = basket, .call = [&m] { m.b_Onion(); }});
-  take(other, {.dragged = "b_cucumber", .receiver = "tray", .hand = basket, .call = [&m] { m.b_cucumber(); }});
-  take(other, {.dragged = "b_tomato", .receiver = "tray", .hand = basket, .call = [&m] { m.b_tomato(); }});
-  // Each cut plays the next clip; a contact after the last does nothing.
-  SceneObject* knife = m.KnifeHand.get();
-  takeCounted(other, onionCount, {.dragged = "Knife", .receiver = "Onion", .hand = knife, .clip = 0, .delay = 2.6f},
-              {&vegColl::o1, &vegColl::o2, &vegColl::o3});
-  takeCounted(other, cucumberCount,
-              {.dragged = "Knife", .receiver = "Cucumber", .hand = knife, .clip = 0, .delay = 2.6f},
-              {&vegColl::c1, &vegColl::c2, &vegColl::c3});
-  takeCounted(other, tomatoCount, {.dragged = "Knife", .receiver = "tomato", .hand = knife, .clip = 0, .delay = 2.6f},
-              {&vegColl::t1, &vegColl::t2});
-  SceneObject* bowls = m.bowlsHand.get();
-  take(other, {.dragged = "onionforBowl",
-               .receiver = "onion_bowl",
-               .hand = bowls,
-               .clip = 0,
-               .method = &vegColl::onionBowl,
-               .delay = 2});
-  take(other, {.dragged = "cucmberforBowl",
-               .receiver = "cucumber_bowl",
-               .hand = bowls,
-               .clip = 0,
-               .method = &vegColl::cucumberBowl,
-               .delay = 2});
-  take(other, {.dragged = "tomatoforBowl",
-               .receiver = "tomato_bowl",
-               .hand = bowls,
-               .clip = 0,
-               .method = &vegColl::tomatoBowl,
-               .delay = 2});
+  const ChopHands hands{m.baskethand.get(), m.KnifeHand.get(), m.bowlsHand.get()};
+  // Three cuts for the onion and the cucumber, two for the tomato.
+  takeChopped(other, hands,
+              {.whole = "b_onion",
+               .onTray = [&m] { m.b_Onion(); },
+               .cut = "Onion",
+               .cuts = &onionCount,
+               .cutMethods = {&vegColl::o1, &vegColl::o2, &vegColl::o3},
+               .chopped = "onionforBowl",
+               .bowl = "onion_bowl",
+               .bowlMethod = &vegColl::onionBowl});
+  takeChopped(other, hands,
+              {.whole = "b_cucumber",
+               .onTray = [&m] { m.b_cucumber(); },
+               .cut = "Cucumber",
+               .cuts = &cucumberCount,
+               .cutMethods = {&vegColl::c1, &vegColl::c2, &vegColl::c3},
+               .chopped = "cucmberforBowl",
+               .bowl = "cucumber_bowl",
+               .bowlMethod = &vegColl::cucumberBowl});
+  takeChopped(other, hands,
+              {.whole = "b_tomato",
+               .onTray = [&m] { m.b_tomato(); },
+               .cut = "tomato",
+               .cuts = &tomatoCount,
+               .cutMethods = {&vegColl::t1, &vegColl::t2},
+               .chopped = "tomatoforBowl",
+               .bowl = "tomato_bowl",
+               .bowlMethod = &vegColl::tomatoBowl});
 }
 
 void vegColl::o1() { mainController->onion1Done(); }

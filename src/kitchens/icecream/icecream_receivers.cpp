@@ -69,11 +69,11 @@ void IceCreamCollisions::cardIn(SceneObject& cardObject) {
       })
       .call([card] {
         // Behind the machine's front from here, so it slides into the slot.
-        Canvas* own = card->get<Canvas>();
-        own->overrideSorting = true;
-        own->sortingLayerName = "UI";
-        own->sortingOrder = 1;
-        tween::fillAmount(card->get<Image>(), 0, 1.5f).setDelay(1);
+        Canvas& own = kit::need<Canvas>(card);
+        own.overrideSorting = true;
+        own.sortingLayerName = "UI";
+        own.sortingOrder = 1;
+        tween::fillAmount(&kit::need<Image>(card), 0, 1.5f).setDelay(1);
       })
       .then([card] {
         return tween::localMove(card.get(), {190, 220, 0}, 1).setDelay(1);

@@ -83,36 +83,36 @@ void PizaCollision::redc() { mainController->Lastred_chilli_Done(); }
 
 void newPizaCol::onTriggerStay(BoxTrigger& other) {
   PizzaManager& m = manager();
-  SceneObject* plate = m.plateHand.get();
-  SceneObject* bowls = m.bowlsHand.get();
-  take(other, {.dragged = "b_mashroom", .receiver = "tray", .hand = plate, .call = [&m] { m.b_mashroomDone(); }});
-  takeCounted(other, mashroomCounter,
-              {.dragged = "Knife", .receiver = "mashroom", .hand = plate, .clip = 0, .delay = 2.6f},
-              {&newPizaCol::m1, &newPizaCol::m2});
-  take(other, {.dragged = "mashroomforBowl",
-               .receiver = "mashroom_bowl",
-               .hand = bowls,
-               .clip = 0,
-               .method = &newPizaCol::mBowl,
-               .delay = 2});
-  take(other, {.dragged = "b_olive", .receiver = "tray", .hand = plate, .call = [&m] { m.b_OliveDone(); }});
-  takeCounted(other, OliveCounter, {.dragged = "Knife", .receiver = "olive", .hand = plate, .clip = 0, .delay = 2.6f},
-              {&newPizaCol::c1, &newPizaCol::c2, &newPizaCol::c3});
-  take(other, {.dragged = "OliveforBowl",
-               .receiver = "olive_bowl",
-               .hand = bowls,
-               .clip = 0,
-               .method = &newPizaCol::OBowl,
-               .delay = 2});
-  take(other, {.dragged = "b_kabab", .receiver = "tray", .hand = plate, .call = [&m] { m.b_kababDone(); }});
-  takeCounted(other, kababCounter, {.dragged = "Knife", .receiver = "kabab", .hand = plate, .clip = 0, .delay = 2.7f},
-              {&newPizaCol::k1, &newPizaCol::k2, &newPizaCol::k3, &newPizaCol::k4});
-  take(other, {.dragged = "kababforBowl",
-               .receiver = "kabab_bowl",
-               .hand = bowls,
-               .clip = 0,
-               .method = &newPizaCol::kBowl,
-               .delay = 2});
+  // One hand for the plate's toppings and the knife.
+  const ChopHands hands{m.plateHand.get(), m.plateHand.get(), m.bowlsHand.get()};
+  takeChopped(other, hands,
+              {.whole = "b_mashroom",
+               .onTray = [&m] { m.b_mashroomDone(); },
+               .cut = "mashroom",
+               .cuts = &mashroomCounter,
+               .cutMethods = {&newPizaCol::m1, &newPizaCol::m2},
+               .chopped = "mashroomforBowl",
+               .bowl = "mashroom_bowl",
+               .bowlMethod = &newPizaCol::mBowl});
+  takeChopped(other, hands,
+              {.whole = "b_olive",
+               .onTray = [&m] { m.b_OliveDone(); },
+               .cut = "olive",
+               .cuts = &OliveCounter,
+               .cutMethods = {&newPizaCol::c1, &newPizaCol::c2, &newPizaCol::c3},
+               .chopped = "OliveforBowl",
+               .bowl = "olive_bowl",
+               .bowlMethod = &newPizaCol::OBowl});
+  takeChopped(other, hands,
+              {.whole = "b_kabab",
+               .onTray = [&m] { m.b_kababDone(); },
+               .cut = "kabab",
+               .cuts = &kababCounter,
+               .cutMethods = {&newPizaCol::k1, &newPizaCol::k2, &newPizaCol::k3, &newPizaCol::k4},
+               .cutDelay = 2.7f,
+               .chopped = "kababforBowl",
+               .bowl = "kabab_bowl",
+               .bowlMethod = &newPizaCol::kBowl});
 }
 
 void newPizaCol::m1() { mainController->mashroom1Done(); }
