@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include <stdexcept>
+
 #include "platform/scene_object.h"
 
 namespace tc {
@@ -9,8 +11,12 @@ Registry& Registry::get() {
   return r;
 }
 
-// Only ever named in a constant expression, where calling it stops the compiler.
-void method_is_not_bound_by_its_class() {}
+// Named in a constant expression, where calling it stops the compiler; where
+// names are found at run time (TC_METHOD_NAMES_AT_RUN_TIME) the member's name
+// is missing and the call is refused as plainly.
+void method_is_not_bound_by_its_class() {
+  throw std::logic_error("a member named from code is not bound by its class");
+}
 
 const TypeInfo* Registry::find(const std::string& name) const {
   auto it = byName_.find(name);

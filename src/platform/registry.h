@@ -348,6 +348,17 @@ class ClassBuilder {
 // function ... method_is_not_bound_by_its_class").
 void method_is_not_bound_by_its_class();
 
+// GCC cannot compare two members' addresses in a constant expression once it
+// keeps null checks (its undefined-behaviour sanitizer turns them on), so that
+// one build (TC_METHOD_NAMES_AT_RUN_TIME) finds a name when the MethodName is
+// made, the same bind run at run time; every other build, the test build
+// among them, finds it at compile time and refuses an unbound member there.
+#if defined(TC_METHOD_NAMES_AT_RUN_TIME)
+#define TC_METHOD_NAME_FIND constexpr
+#else
+#define TC_METHOD_NAME_FIND consteval
+#endif
+
 // Runs a class's bind at compile time, keeping the name bound to one member.
 template <class T, class P>
 struct MethodFinder {
@@ -385,12 +396,12 @@ struct MethodName {
 
   constexpr MethodName() = default;
   template <class R, class B>
-  consteval MethodName(R (B::*fn)()) : name(find<B>(fn)), ownedBy(&isA<B>) {}
+  TC_METHOD_NAME_FIND MethodName(R (B::*fn)()) : name(find<B>(fn)), ownedBy(&isA<B>) {}
   explicit constexpr operator bool() const { return name != nullptr; }
 
  private:
   template <class B, class P>
-  static consteval const char* find(P fn) {
+  static TC_METHOD_NAME_FIND const char* find(P fn) {
     static_assert(
         requires(MethodFinder<B, P> & f) { B::bind(f); },
         "a member named from code needs a constexpr template bind in its class");
