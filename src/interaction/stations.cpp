@@ -43,10 +43,12 @@ Steps BatterTable::bringGrinder(Steps before, float delay) const {
 }
 
 void BatterTable::grind(const FillSpec& spec, std::function<void()> done) const {
-  beginFill(owner_, bar_, spec, {.afterStep = [loose = p_.loose] {
-                                   for (auto& picture : loose) hide(picture.get());
-                                 },
-                                 .done = std::move(done)});
+  beginFill(owner_, bar_, spec,
+            {.afterStep =
+                 [loose = p_.loose] {
+                   for (auto& picture : loose) hide(picture.get());
+                 },
+             .done = std::move(done)});
 }
 
 void BatterTable::stopGrinding() const { endFill(bar_.fill); }

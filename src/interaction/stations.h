@@ -25,9 +25,9 @@ namespace tc::kit {
 // The next ingredient brought to the batter table.
 inline constexpr float kIngredientAt = -550;  // where each ingredient stops beside the bowl
 struct NextIngredient {
-  float x = kIngredientAt;         // where it stops
-  Ref<SceneObject> hand;           // its hand, when not the table's
-  std::function<void()> arrived;   // after its click, before its hand shows
+  float x = kIngredientAt;        // where it stops
+  Ref<SceneObject> hand;          // its hand, when not the table's
+  std::function<void()> arrived;  // after its click, before its hand shows
 };
 // The grinder sent away.
 struct GrinderAway {
@@ -46,12 +46,12 @@ class BatterTable {
   static constexpr float kCapOpening = 2.2f;    // a cap's opening, before its bottle is armed
 
   struct Parts {
-    Ref<SceneObject> bowl;                 // the receiver " Mainbowl"
-    SceneObject* starsAt = nullptr;        // where an ingredient's stars burst (a child of the bowl)
-    Ref<SceneObject> stars;                // their template
-    Ref<SceneObject> hand;                 // the hand on each new ingredient
+    Ref<SceneObject> bowl;                       // the receiver " Mainbowl"
+    SceneObject* starsAt = nullptr;              // where an ingredient's stars burst (a child of the bowl)
+    Ref<SceneObject> stars;                      // their template
+    Ref<SceneObject> hand;                       // the hand on each new ingredient
     Ref<SceneObject> grinder, barFrame, arrows;  // the grinder, its bar's frame, the arrows to turn it
-    std::vector<Ref<SceneObject>> loose;   // pictures of ingredients lying in the bowl: gone once batter
+    std::vector<Ref<SceneObject>> loose;         // pictures of ingredients lying in the bowl: gone once batter
   };
   BatterTable(Behaviour& owner, FillBar bar, Parts parts) : owner_(owner), bar_(bar), p_(std::move(parts)) {}
 
@@ -175,16 +175,16 @@ class ChoppingStation {
 
 // A choice made in a grid, as the grid's description gives it.
 struct Choice {
-  bool click = true;           // the select click
-  std::optional<int> cheer;    // and a cheer after it
-  bool cheerFirst = false;     // the cheer before the click
+  bool click = true;         // the select click
+  std::optional<int> cheer;  // and a cheer after it
+  bool cheerFirst = false;   // the cheer before the click
   // Pictures that take sprites[i]: each shown and its preset tweens replayed.
   std::vector<Ref<Image>> pictures;
   const std::vector<const Sprite*>* sprites = nullptr;
-  bool nativeSize = false;                             // each picture sized to its sprite
+  bool nativeSize = false;                               // each picture sized to its sprite
   const std::vector<Ref<SceneObject>>* rings = nullptr;  // buttons whose ring (child "ring") marks the choice
-  SceneObject* group = nullptr;                        // shown with the pictures
-  SceneObject* next = nullptr;                         // the grid's next button, shown last
+  SceneObject* group = nullptr;                          // shown with the pictures
+  SceneObject* next = nullptr;                           // the grid's next button, shown last
 };
 // Choice i of a grid: its hand goes (choiceMade), the sounds, the pictures,
 // the ring, the next button. A choice may be made again and again.

@@ -919,8 +919,8 @@ TEST_F(KitOptionsTest, AFillBarSkipsAMissingPictureAndItsCallbacksDieWithTheOwne
   int32_t counter = 0;
   std::vector<tc::Ref<tc::SceneObject>> pics = {obj("f0"), obj("f1"), nullptr};  // 2 missing, 3 and 4 past the end
   int steps = 0, done = 0;
-  tc::kit::beginFill(*obj("manager")->get<Till>(), {fill, val, counter, obj("bar")->get<tc::Image>(), pics},
-                     {0.5f, 4}, {.afterStep = [&] { ++steps; }, .done = [&] { ++done; }});
+  tc::kit::beginFill(*obj("manager")->get<Till>(), {fill, val, counter, obj("bar")->get<tc::Image>(), pics}, {0.5f, 4},
+                     {.afterStep = [&] { ++steps; }, .done = [&] { ++done; }});
   seconds(1.55);
   EXPECT_EQ(counter, 3);
   EXPECT_EQ(steps, 3);  // no picture for 2 and 3, and the steps went on

@@ -78,8 +78,9 @@ void BurgerManager::switchOff() {
 void burger::chooseOnGrid(SceneObject* grid, int i, const Ref<Image>& picture,
                           const std::vector<const Sprite*>& pictures, const std::vector<Ref<SceneObject>>& buttons,
                           SceneObject* stars, SceneObject* next) {
-  kit::choose(grid, i,
-              {.click = false, .cheer = 1, .pictures = {picture}, .sprites = &pictures, .rings = &buttons, .next = next});
+  kit::choose(
+      grid, i,
+      {.click = false, .cheer = 1, .pictures = {picture}, .sprites = &pictures, .rings = &buttons, .next = next});
   kit::starBurst(stars, buttons.at(static_cast<size_t>(i)).get());
 }
 

@@ -10,7 +10,9 @@ namespace {
 constexpr int kCapPops = 15;  // a cap popping open, as the ice cream's do
 }  // namespace
 
-kit::BatterTable CakeManager::batter() { return kit::batterTableOf(*this, starParticles, kBowlStars(*this), kLooseInBowl(*this)); }
+kit::BatterTable CakeManager::batter() {
+  return kit::batterTableOf(*this, starParticles, kBowlStars(*this), kLooseInBowl(*this));
+}
 
 void CakeManager::start() {
   star_of_trail = kit::trailPoints(trail);

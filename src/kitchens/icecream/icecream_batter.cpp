@@ -8,7 +8,9 @@ namespace tc {
 
 using namespace icecream;
 
-kit::BatterTable IceCream_Manager::batter() { return kit::batterTableOf(*this, starParticles, kBowlSauce(*this).object(), kLooseInBowl(*this)); }
+kit::BatterTable IceCream_Manager::batter() {
+  return kit::batterTableOf(*this, starParticles, kBowlSauce(*this).object(), kLooseInBowl(*this));
+}
 
 void IceCream_Manager::start() {
   kit::steps(this).slide(Main_Bowl, 381).click().slide(sugarBottle, -550).click().call([this] {

@@ -286,7 +286,7 @@ inline const kit::NamedSet<IceCream_Manager> kLooseInBowl{
     {"in_sugar", "in_flour", "in_oil", "in_egg", "in_salt", "in_milk", "in_butter", "in_foam", "sauceInBowl"}};
 // The tray's five places, each where a scoop's stars burst.
 inline const kit::NamedSet<IceCream_Manager> kTrayPlaces{&IceCream_Manager::mainTray,
-                                                          {"fx0", "fx1", "fx2", "fx3", "fx4"}};
+                                                         {"fx0", "fx1", "fx2", "fx3", "fx4"}};
 // The batter in table 2's bowl, less with each scoop.
 inline const kit::NamedSet<IceCream_Manager> kBatterLeft{&IceCream_Manager::AtaBowl, {"batter", "batterShine"}};
 inline const kit::NamedEach<IceCream_Manager> kCupTick{&IceCream_Manager::gridBtns, "tick"};
@@ -297,9 +297,9 @@ inline const kit::Named<IceCream_Manager> kFreezerClosed{&IceCream_Manager::Free
 inline const kit::Named<IceCream_Manager> kSwitchHint{&IceCream_Manager::freezerSwitch, "switchHint"};
 // Table 3: the machines (buttons with animators), the cup's stars and its toppings' tweens.
 inline const kit::NamedSet<IceCream_Manager> kMachines{&IceCream_Manager::iceCreamMachines,
-                                                        {"machine0", "machine1", "machine2"}};
+                                                       {"machine0", "machine1", "machine2"}};
 inline const kit::NamedSet<IceCream_Manager> kCandyMachines{&IceCream_Manager::candyMachines,
-                                                             {"candyMachine0", "candyMachine1", "candyMachine2"}};
+                                                            {"candyMachine0", "candyMachine1", "candyMachine2"}};
 inline const kit::Named<IceCream_Manager> kCupStars{&IceCream_Manager::cup, "burst"};
 inline const kit::NamedSet<IceCream_Manager> kCupToppings{&IceCream_Manager::cup, {"candies", "toffies", "shine"}};
 inline const kit::Named<IceCream_Manager> kTillStars{&IceCream_Manager::CashPanel, "burst"};

@@ -6,7 +6,9 @@ namespace tc {
 
 using namespace pizza;
 
-kit::BatterTable PizzaManager::batter() { return kit::batterTableOf(*this, star, kBowlStars(*this), kLooseInBowl(*this)); }
+kit::BatterTable PizzaManager::batter() {
+  return kit::batterTableOf(*this, star, kBowlStars(*this), kLooseInBowl(*this));
+}
 
 void PizzaManager::start() {
   star_of_trail = kit::trailPoints(trail);

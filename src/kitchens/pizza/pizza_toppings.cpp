@@ -35,12 +35,8 @@ void PizzaManager::Kabab2Done() { chopping().cut(topping(kKabab), 0); }
 void PizzaManager::Kabab3Done() { chopping().cut(topping(kKabab), 5); }
 
 // The cut toppings keep their receiver; its name no longer matches.
-void PizzaManager::mashroom2Done() {
-  chopping().lastCut(topping(kMushroom), {.cheer = 1, .keepReceiver = true});
-}
-void PizzaManager::olive3Done() {
-  chopping().lastCut(topping(kOlive), {.cheer = 4, .keepReceiver = true});
-}
+void PizzaManager::mashroom2Done() { chopping().lastCut(topping(kMushroom), {.cheer = 1, .keepReceiver = true}); }
+void PizzaManager::olive3Done() { chopping().lastCut(topping(kOlive), {.cheer = 4, .keepReceiver = true}); }
 void PizzaManager::Kabab4Done() {
   kit::interstitial();
   chopping().lastCut(topping(kKabab), {.cheer = 3, .burstAt = tray.get(), .keepReceiver = true});
