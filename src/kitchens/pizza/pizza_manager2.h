@@ -122,6 +122,8 @@ inline const kit::Named<pizzaManager2> kOvenClosed{&pizzaManager2::Oven, "doorCl
 inline const kit::Named<pizzaManager2> kOvenGlow{&pizzaManager2::Oven, "glow"};
 inline const kit::Named<pizzaManager2> kOvenLamp{&pizzaManager2::Oven, "lampOn"};
 inline const kit::Named<pizzaManager2> kOvenSwitchHint{&pizzaManager2::ovenSwitch, "hint"};
+// The baked pizza's cutter, left out of the pizza's photo.
+inline const kit::Named<pizzaManager2> kBakedPizzaCutter{&pizzaManager2::BakedPizza, "cutter"};
 
 }  // namespace pizza
 

@@ -106,7 +106,7 @@ void pizzaManager2::pizzaCutting() {
   }
   if (pizaCounter == 2) {
     kit::cheer(2);
-    kit::photo("pizza", {BakedPizza.get()}, {BakedPizza->findChild("cutter")});
+    kit::photo("pizza", {BakedPizza.get()}, {&kBakedPizzaCutter(*this)});
     kit::steps(this)
         .then([this] { return kit::starTrail(starTrail.get(), star_of_trail); })
         .show(final_nextBtnBeforeEating);
