@@ -36,11 +36,13 @@ test: build-test
 # The tests again under the sanitizers (CI runs both after `make test`):
 # sanitize: every test with the address and undefined-behaviour sanitizers;
 # tsan: the tests of the threaded parts (ad services, consent, web requests,
-# the main-thread hand-off) with the thread sanitizer.
+# the main-thread hand-off) with the thread sanitizer; its build compiles only
+# the unit test files holding those suites (TSAN_SUITES).
 BUILD_ASAN    ?= build/asan
 BUILD_TSAN    ?= build/tsan
 SANITIZER_DIR := $(CURDIR)/tests/sanitizers
-TSAN_TESTS    ?= ^(Ad|Ads|AppOpen|Consent|CrossPromo|WebRequest|MainThread)|^script[.](ads_|crosspromo_)
+TSAN_SUITES   ?= Ad|Ads|AppOpen|Consent|CrossPromo|WebRequest|MainThread
+TSAN_TESTS    ?= ^($(TSAN_SUITES))|^script[.](ads_|crosspromo_)
 
 # intercept_tls_get_addr=0: under load the leak check at exit read a bogus
 # dynamic-TLS range (of a dlopen'd graphics library) and crashed its tracer.
@@ -52,7 +54,8 @@ sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 tsan: deps
-	@cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_TESTS=ON -DTC_TSAN=ON >/dev/null
+	@cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_TESTS=ON -DTC_TSAN=ON \
+	  -DTC_UNIT_SUITES='$(TSAN_SUITES)' >/dev/null
 	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target unit_tests tiny-chefs
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(SANITIZER_DIR)/tsan.supp \
 	  ctest --output-on-failure --timeout 600 -j $(JOBS) -R '$(TSAN_TESTS)'
