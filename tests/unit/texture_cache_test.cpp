@@ -2,7 +2,7 @@
 // for ahead is drawn with nothing left to make (and, at start-up, only once
 // the first frame is up), a backdrop only as far as it shows, a scene that comes back within
 // two scenes finds its textures, a pulse and a burst of particles do not
-// rasterise again and again.
+// rasterise again and again, a first scene in a big window opens on stand-ins.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include "platform/engine.h"
 #include "platform/engine_types.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_pictures.h"
+#include "platform/render/svg_prefetch.h"
 #include "test_engine.h"
 
 namespace {
@@ -168,6 +170,52 @@ TEST_F(TextureCacheTest, ASceneNamedAheadAtStartUpWaitsForTheFirstFrame) {
     frames(1);
   }
   EXPECT_GT(textures().rasterisations(), made);
+}
+
+TEST_F(TextureCacheTest, AFirstSceneInABigWindowOpensOnStandInsUntilItsSharpPicturesCome) {
+  // The first frame in a 4K window waits only for each picture drawn as for
+  // 1080p; the sharp copy is asked for once that frame is up, drawn by a
+  // worker while the stand-in serves, and then takes its place.
+  eng().loadSceneNow("only_red");
+  auto pictures = tc::picturesOfScene(eng(), 3840, 2160);
+  ASSERT_EQ(pictures.size(), 1u);
+  const tc::Sprite& red = *pictures[0].sprite;
+  const int side = pictures[0].side;
+  const float w = side, h = side * red.size.y / red.size.x;  // red is wider than tall
+  ASSERT_GE(red.size.x, red.size.y);
+  auto prefetch = std::make_unique<tc::SvgPrefetch>();
+  prefetch->startFirstScene(eng(), 3840, 2160);
+  textures().usePrefetch(std::move(prefetch));
+  auto widthOf = [](SDL_Texture* t) {
+    int tw = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, nullptr);
+    return tw;
+  };
+  EXPECT_TRUE(textures().ready(red, w, h));
+  EXPECT_NEAR(widthOf(textures().get(red, w, h)), side / 2.0, 1) << "the first frame draws the stand-in";
+  textures().endFrame();
+  int inFrames = textures().rasterisedInFrame();
+  int width = 0;
+  for (int i = 0; i < 500 && width != side; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    textures().adoptPrefetched(1);
+    width = widthOf(textures().get(red, w, h));
+    textures().endFrame();
+  }
+  EXPECT_EQ(width, side) << "the sharp copy comes";
+  EXPECT_EQ(textures().rasterisedInFrame(), inFrames) << "drawn by a worker, not in a frame";
+  EXPECT_EQ(textures().freed(), 1u) << "the stand-in is let go";
+}
+
+TEST_F(TextureCacheTest, AFirstSceneInAWindowUpTo1080pOpensOnItsSharpPictures) {
+  eng().loadSceneNow("only_red");
+  auto pictures = tc::picturesOfScene(eng(), 1920, 1080);
+  ASSERT_EQ(pictures.size(), 1u);
+  const tc::Sprite& red = *pictures[0].sprite;
+  auto prefetch = std::make_unique<tc::SvgPrefetch>();
+  prefetch->startFirstScene(eng(), 1920, 1080);
+  EXPECT_EQ(prefetch->standIn(red, pictures[0].side), 0);
+  EXPECT_TRUE(prefetch->started(red, pictures[0].side));
 }
 
 TEST_F(TextureCacheTest, AScenesTexturesAreKeptThroughTheNextTwoScenes) {

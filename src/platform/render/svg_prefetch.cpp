@@ -1,6 +1,7 @@
 #include "platform/render/svg_prefetch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/assets.h"
 #include "platform/build_target.h"
@@ -128,8 +129,21 @@ size_t SvgPrefetch::pending() const {
   return jobs_.size();
 }
 
-void SvgPrefetch::startScene(Engine& engine, int width, int height) {
-  for (const ScenePicture& p : picturesOfScene(engine, width, height)) start(*p.sprite, p.side);
+void SvgPrefetch::startFirstScene(Engine& engine, int width, int height) {
+  // Pictures are drawn at the size the fitted canvas gives them.
+  float fit = std::min(width / 1920.0f, height / 1080.0f);
+  for (const ScenePicture& p : picturesOfScene(engine, width, height)) {
+    int side = fit > 1 ? static_cast<int>(std::ceil(p.side / fit)) : p.side;
+    if (side < p.side && p.sprite->svg) standIns_[p.sprite] = {side, p.side};
+    start(*p.sprite, side);
+  }
 }
+
+int SvgPrefetch::standIn(const Sprite& sprite, int side) const {
+  auto found = standIns_.find(&sprite);
+  return found != standIns_.end() && found->second.second == side ? found->second.first : 0;
+}
+
+void SvgPrefetch::dropStandIn(const Sprite& sprite) { standIns_.erase(&sprite); }
 
 }  // namespace tc

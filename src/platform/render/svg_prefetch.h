@@ -38,9 +38,18 @@ class SvgPrefetch {
   SDL_Surface* takeReady(const Sprite*& sprite, int& side);
   size_t pending() const;
 
-  // Queues every picture the engine's scene shows, at the sizes it shows them
-  // in a width x height frame.
-  void startScene(Engine& engine, int width, int height);
+  // Queues every picture the engine's first scene shows, at the sizes it
+  // shows them in a width x height frame. In a frame larger than the 1920 x
+  // 1080 canvas each picture is queued as it would be drawn at that size, a
+  // stand-in the first frame waits for in place of the sharp copy, which is
+  // asked for once that frame is up. A big window then opens as fast as a
+  // 1080p one.
+  void startFirstScene(Engine& engine, int width, int height);
+  // The side of the stand-in queued for the sprite drawn at that side; 0 when
+  // there is none (main thread only, as the two calls below).
+  int standIn(const Sprite& sprite, int side) const;
+  // The sharp copy is up: the stand-in is done with.
+  void dropStandIn(const Sprite& sprite);
 
   // Worker threads a prefetch uses on this machine (0 without threads).
   static int workerCount();
@@ -65,6 +74,7 @@ class SvgPrefetch {
   std::deque<Key> queue_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+  std::map<const Sprite*, std::pair<int, int>> standIns_;  // sprite: its stand-in's side, its sharp side
 };
 
 }  // namespace tc

@@ -113,7 +113,7 @@ bool TextureCache::ready(const Sprite& sprite, float w, float h) {
   if (!sprite.svg) return false;
   int exact = exactSideFor(sprite, w, h);
   if (nearSide(sprite, exact)) return true;
-  return prefetch_ && prefetch_->started(sprite, exact);
+  return prefetch_ && (prefetch_->started(sprite, exact) || prefetch_->standIn(sprite, exact));
 }
 
 SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
@@ -144,6 +144,18 @@ SDL_Texture* TextureCache::get(const Sprite& sprite, float w, float h) {
   int needed = std::clamp(static_cast<int>(2 * std::min(m.interval, 60u)) + 1, kSteadyFrames, kMaxSteadyFrames);
   if (firstSight) needed = kSteadyFrames;
   if (ex.texture) return ex.texture;
+  if (int small = prefetch_ ? prefetch_->standIn(sprite, exact) : 0) {
+    // A first scene's picture in a big window: its smaller copy serves until
+    // the sharp one, asked for once the first frame is up, comes back.
+    Entry& standIn = entry(sprite, small);
+    if (!standIn.texture) standIn.texture = load(sprite, small);
+    standIn.lastUsed = frame_ + 1;
+    if (frame_ > 0 && ex.requested == 0) {
+      ex.requested = frame_ + 1;
+      workers().start(sprite, exact);
+    }
+    if (standIn.texture) return standIn.texture;
+  }
   if (ex.steady >= needed) {
     // At rest. A pulse comes to rest a pixel or two off where it last did:
     // the copy made then serves.
@@ -293,6 +305,14 @@ void TextureCache::adoptPrefetched(double budgetSeconds) {
     e.requested = 0;
     if (auto later = later_.find(sprite); later != later_.end() && later->second.count(side))
       e.keepThroughScene = std::max(e.keepThroughScene, scene_);
+    if (int small = prefetch_->standIn(*sprite, side)) {
+      prefetch_->dropStandIn(*sprite);
+      auto& sizes = entries_[sprite];
+      if (auto at = sizes.find(small); at != sizes.end()) {
+        if (at->second.texture) destroy(at->second.texture);
+        sizes.erase(at);
+      }
+    }
   }
 }
 

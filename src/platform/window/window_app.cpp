@@ -116,9 +116,9 @@ bool WindowApp::open(std::unique_ptr<SvgPrefetch> prefetch, std::string& error) 
     prefetch = std::make_unique<SvgPrefetch>();
     SDL_DisplayMode desktop{};
     if (config_.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
-      prefetch->startScene(engine_, desktop.w, desktop.h);
+      prefetch->startFirstScene(engine_, desktop.w, desktop.h);
     else
-      prefetch->startScene(engine_, config_.width, config_.height);
+      prefetch->startFirstScene(engine_, config_.width, config_.height);
   }
   window_ = SDL_CreateWindow("Tiny Chefs", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                              config_.height, flags);
@@ -430,7 +430,7 @@ int runWindow(Engine& engine, const WindowConfig& config) {
   std::unique_ptr<SvgPrefetch> prefetch;
   if (!config.fullscreen) {
     prefetch = std::make_unique<SvgPrefetch>();
-    prefetch->startScene(engine, config.width, config.height);
+    prefetch->startFirstScene(engine, config.width, config.height);
   }
   // Sound is opened apart, so a machine without a sound device still plays.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
