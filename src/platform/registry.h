@@ -184,6 +184,9 @@ struct FieldInfo {
   // For reference fields (and arrays of them): the object held at index (0 for
   // a single reference); null otherwise. Used by scripts ("@Type.field[i]").
   std::function<SceneObject*(Component&, int index)> objectAt;
+  // For a list of pictures: the list (pictures a behaviour swaps in while the
+  // scene plays, for the renderer to draw ahead); empty otherwise.
+  std::function<const std::vector<const Sprite*>*(const Component&)> pictures;
 };
 
 struct MethodInfo {
@@ -222,6 +225,8 @@ class ClassBuilder {
     };
     f.remap = [member](Component& c, const CloneMap& m) { FieldCodec<F>::remap(static_cast<T&>(c).*member, m); };
     f.objectAt = [member](Component& c, int i) -> SceneObject* { return objectAtOf(static_cast<T&>(c).*member, i); };
+    if constexpr (std::is_same_v<F, std::vector<const Sprite*>>)
+      f.pictures = [member](const Component& c) { return &(static_cast<const T&>(c).*member); };
     t_.fields.push_back(std::move(f));
     return *this;
   }

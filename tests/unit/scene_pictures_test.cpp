@@ -1,6 +1,7 @@
 // The pictures a scene shows later, asked for once the scene is up so that no
 // frame of play rasterises one itself: on the real cake kitchen, a phase still
-// to come, a template's particles and a clip's sprites are among them.
+// to come, a template's particles, a clip's sprites and the pictures a
+// manager swaps in from its lists are among them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,6 +34,8 @@ TEST(ScenePicturesLater, CoverWhatTheKitchenShowsLater) {
   EXPECT_TRUE(has("cake/oven")) << "the baking table, switched off at the start";
   EXPECT_TRUE(has("fx/star")) << "the star burst template's particles";
   EXPECT_TRUE(has("cake/pour_stream_gold")) << "a sprite the oil's clip swaps in";
+  EXPECT_TRUE(has("cake_deco/cream1_red")) << "a cream the manager swaps in from its list";
+  EXPECT_TRUE(has("cake_deco/stroke_white")) << "a stroke of a list, shown nowhere, as long as one shown";
   EXPECT_GT(later.size(), now.size());
 }
 

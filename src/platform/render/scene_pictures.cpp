@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/animation.h"
 #include "platform/assets.h"
@@ -13,6 +14,7 @@
 #include "platform/render/quad.h"
 #include "platform/render/texture_cache.h"
 #include "platform/render/view.h"
+#include "platform/registry.h"
 #include "platform/scene_loader.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
@@ -220,14 +222,43 @@ class LaterWalk {
     view_ = viewFor(engine.mainCamera(), width, height);
   }
   void run() {
+    for (SceneObject* r : engine_.roots()) findSwaps(*r);
+    for (SceneObject* r : engine_.templates()) findSwaps(*r);
     for (SceneObject* r : engine_.roots()) walk(*r, Affine{}, false);
     for (SceneObject* r : engine_.templates()) walk(*r, Affine{}, false);
   }
 
  private:
-  // A picture on the object, at its rest size in the world matrix m.
+  // The lists of pictures the scene's behaviours hold (a cake's layers, a
+  // burger's patties): a picture of one may be swapped for any other of it on
+  // the objects that show it, and for any of a behaviour's lists as long (the
+  // strokes of each cream colour, one list a colour).
+  void findSwaps(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+      std::vector<const std::vector<const Sprite*>*> lists;
+      for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)
+        for (const FieldInfo& f : t->fields)
+          if (f.pictures)
+            if (const std::vector<const Sprite*>* list = f.pictures(*c); list && !list->empty()) lists.push_back(list);
+      for (const auto* list : lists)
+        for (const Sprite* s : *list)
+          if (s)
+            for (const auto* other : lists)
+              if (other->size() == list->size()) swaps_[s].push_back(other);
+    }
+    for (const SceneObject* ch : o.children()) findSwaps(*ch);
+  }
+  // A picture on the object and those that may be swapped for it.
   void picture(const SceneObject& o, const Sprite* s, const Affine& m, bool canvas) {
     if (!s) return;
+    pictureAtRest(o, s, m, canvas);
+    if (auto found = swaps_.find(s); found != swaps_.end())
+      for (const std::vector<const Sprite*>* list : found->second)
+        for (const Sprite* other : *list)
+          if (other && other != s) pictureAtRest(o, other, m, canvas);
+  }
+  // A picture on the object, at its rest size in the world matrix m.
+  void pictureAtRest(const SceneObject& o, const Sprite* s, const Affine& m, bool canvas) {
     if (const auto* img = o.get<Image>(); img && canvas) {
       Vec2 size = o.size();
       if (img->preserveAspect) size = fitted(*s, size);
@@ -275,6 +306,7 @@ class LaterWalk {
   int width_, height_;
   std::vector<ScenePicture>& out_;
   View view_;
+  std::unordered_map<const Sprite*, std::vector<const std::vector<const Sprite*>*>> swaps_;
 };
 
 }  // namespace

@@ -21,8 +21,10 @@ std::vector<ScenePicture> picturesOfScene(Engine& engine, int width, int height)
 // Every picture the engine's current scene may show, now or later, each at
 // rest: the images and sprites of its objects, shown or not (switched off, a
 // phase still to come, templates the scene makes copies of), its particles'
-// sprites and the sprites its animators' clips swap in, at the size their
-// object has (a scale of 0, from which a picture pops in, counts as 1).
+// sprites, the sprites its animators' clips swap in and those its behaviours
+// swap in from their lists of pictures (any of a list, or of a list as long,
+// on an object showing one of it), at the size their object has (a scale of
+// 0, from which a picture pops in, counts as 1).
 std::vector<ScenePicture> picturesOfSceneLater(Engine& engine, int width, int height);
 
 // The scene of that name, worked out from its data (nothing of it is built):
