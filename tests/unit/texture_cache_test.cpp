@@ -2,7 +2,8 @@
 // for ahead is drawn with nothing left to make (and, at start-up, only once
 // the first frame is up), a backdrop only as far as it shows, a scene that comes back within
 // two scenes finds its textures, a pulse and a burst of particles do not
-// rasterise again and again, a first scene in a big window opens on stand-ins.
+// rasterise again and again, a first scene in a big window opens on stand-ins,
+// the workers drawing ahead wait while what they finished is not taken.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -205,6 +206,43 @@ TEST_F(TextureCacheTest, AFirstSceneInABigWindowOpensOnStandInsUntilItsSharpPict
   EXPECT_EQ(width, side) << "the sharp copy comes";
   EXPECT_EQ(textures().rasterisedInFrame(), inFrames) << "drawn by a worker, not in a frame";
   EXPECT_EQ(textures().freed(), 1u) << "the stand-in is let go";
+}
+
+TEST_F(TextureCacheTest, WorkersWaitWhileTheirFinishedPicturesAreNotTaken) {
+  eng().loadSceneNow("only_red");
+  const tc::Sprite& red = *tc::picturesOfScene(eng(), kW, kH).at(0).sprite;
+  const int n = tc::SvgPrefetch::workerCount() + 3;
+  // Takes every picture, waiting for each; their bytes.
+  auto takeAll = [&](tc::SvgPrefetch& p) {
+    size_t bytes = 0;
+    int got = 0;
+    for (int i = 0; i < 5000 && got < n; ++i) {
+      const tc::Sprite* s = nullptr;
+      int side = 0;
+      if (SDL_Surface* surface = p.takeReady(s, side)) {
+        bytes += static_cast<size_t>(surface->pitch) * surface->h;
+        SDL_FreeSurface(surface);
+        ++got;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    }
+    EXPECT_EQ(got, n) << "every picture comes once taken";
+    return bytes;
+  };
+  tc::SvgPrefetch free_;
+  for (int i = 0; i < n; ++i) free_.start(red, 64 + 32 * i);
+  const size_t all = takeAll(free_);
+
+  tc::SvgPrefetch bounded(1);  // one finished picture already fills it
+  for (int i = 0; i < n; ++i) bounded.start(red, 64 + 32 * i);
+  for (int i = 0; i < 2500 && bounded.readyBytes() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what the workers had begun ends
+  EXPECT_GT(bounded.readyBytes(), 0u);
+  EXPECT_LT(bounded.readyBytes(), all) << "the workers stopped with pictures still queued";
+  EXPECT_EQ(bounded.pending(), static_cast<size_t>(n));
+  EXPECT_EQ(takeAll(bounded), all);
+  EXPECT_EQ(bounded.readyBytes(), 0u);
 }
 
 TEST_F(TextureCacheTest, AFirstSceneInAWindowUpTo1080pOpensOnItsSharpPictures) {

@@ -30,7 +30,7 @@ int SvgPrefetch::workerCount() {
   return std::clamp(usableCores() - 1, 1, 3);
 }
 
-SvgPrefetch::SvgPrefetch() = default;
+SvgPrefetch::SvgPrefetch(size_t readyBytes) : readyLimit_(readyBytes) {}
 
 SvgPrefetch::~SvgPrefetch() {
   {
@@ -46,6 +46,13 @@ SvgPrefetch::~SvgPrefetch() {
 SDL_Surface* SvgPrefetch::draw(const Job& job, bool inBands) {
   const Sprite& s = *job.sprite;
   return rasteriseSvg(s.file(), job.wide ? job.side : 0, job.wide ? 0 : job.side, inBands, s.part.x, s.part.y);
+}
+
+size_t SvgPrefetch::bytesOf(const SDL_Surface* s) { return s ? static_cast<size_t>(s->pitch) * s->h : 0; }
+
+void SvgPrefetch::taken(const SDL_Surface* s) {
+  ready_ -= std::min(ready_, bytesOf(s));
+  wake_.notify_all();
 }
 
 void SvgPrefetch::start(const Sprite& sprite, int side) {
@@ -71,7 +78,7 @@ void SvgPrefetch::work() {
   lowerThisThreadsPriority();
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    wake_.wait(lock, [this] { return stopping_ || (!queue_.empty() && (ready_ == 0 || ready_ < readyLimit_)); });
     if (stopping_) return;
     Key key = queue_.front();
     queue_.pop_front();
@@ -85,6 +92,7 @@ void SvgPrefetch::work() {
     Job& same = jobs_.at(key);
     same.surface = s;
     same.state = State::Done;
+    ready_ += bytesOf(s);
     done_.notify_all();
   }
 }
@@ -108,6 +116,7 @@ SDL_Surface* SvgPrefetch::take(const Sprite& sprite, int side, bool& drewHere) {
   it = jobs_.find(key);
   SDL_Surface* s = it->second.surface;
   jobs_.erase(it);
+  taken(s);
   return s;
 }
 
@@ -119,9 +128,15 @@ SDL_Surface* SvgPrefetch::takeReady(const Sprite*& sprite, int& side) {
     side = it->first.second;
     SDL_Surface* s = it->second.surface;
     jobs_.erase(it);
+    taken(s);
     return s;
   }
   return nullptr;
+}
+
+size_t SvgPrefetch::readyBytes() const {
+  std::lock_guard lock(mutex_);
+  return ready_;
 }
 
 size_t SvgPrefetch::pending() const {

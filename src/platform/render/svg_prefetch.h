@@ -22,7 +22,12 @@ struct Sprite;
 
 class SvgPrefetch {
  public:
-  SvgPrefetch();
+  // Finished pictures not yet taken hold at most about this many bytes: past
+  // it the workers wait, so a scene's many pictures drawn ahead never pile up
+  // in memory beside the textures made of them (one picture always fits).
+  static constexpr size_t kReadyBytes = 24u << 20;
+
+  explicit SvgPrefetch(size_t readyBytes = kReadyBytes);
   SvgPrefetch(const SvgPrefetch&) = delete;
   SvgPrefetch& operator=(const SvgPrefetch&) = delete;
   ~SvgPrefetch();  // lets the running pictures finish and frees what was not taken
@@ -37,6 +42,8 @@ class SvgPrefetch {
   // A finished surface, if any, with its sprite and side; the caller owns it.
   SDL_Surface* takeReady(const Sprite*& sprite, int& side);
   size_t pending() const;
+  // Bytes of the finished pictures not yet taken.
+  size_t readyBytes() const;
 
   // Queues every picture the engine's first scene shows, at the sizes it
   // shows them in a width x height frame. In a frame larger than the 1920 x
@@ -65,14 +72,18 @@ class SvgPrefetch {
   };
   using Key = std::pair<std::string, int>;
   static SDL_Surface* draw(const Job& job, bool inBands);
+  static size_t bytesOf(const SDL_Surface* s);
   void work();
+  void taken(const SDL_Surface* s);  // with the lock held
 
   mutable std::mutex mutex_;
-  std::condition_variable wake_;  // a job was queued, or the prefetch ends
+  std::condition_variable wake_;  // a job was queued or a picture taken, or the prefetch ends
   std::condition_variable done_;  // a job was finished
   std::map<Key, Job> jobs_;
   std::deque<Key> queue_;
   bool stopping_ = false;
+  size_t readyLimit_;
+  size_t ready_ = 0;  // bytes of the finished pictures not yet taken
   std::vector<std::thread> workers_;
   std::map<const Sprite*, std::pair<int, int>> standIns_;  // sprite: its stand-in's side, its sharp side
 };
