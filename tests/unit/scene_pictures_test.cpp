@@ -35,7 +35,6 @@ TEST(ScenePicturesLater, CoverWhatTheKitchenShowsLater) {
   EXPECT_TRUE(has("fx/star")) << "the star burst template's particles";
   EXPECT_TRUE(has("cake/pour_stream_gold")) << "a sprite the oil's clip swaps in";
   EXPECT_TRUE(has("cake_deco/cream1_red")) << "a cream the manager swaps in from its list";
-  EXPECT_TRUE(has("cake_deco/stroke_white")) << "a stroke of a list, shown nowhere, as long as one shown";
   EXPECT_GT(later.size(), now.size());
 }
 

@@ -231,21 +231,17 @@ class LaterWalk {
  private:
   // The lists of pictures the scene's behaviours hold (a cake's layers, a
   // burger's patties): a picture of one may be swapped for any other of it on
-  // the objects that show it, and for any of a behaviour's lists as long (the
-  // strokes of each cream colour, one list a colour).
+  // the objects that show it. Not a list none of whose pictures is shown at
+  // the start (another colour's strokes): drawing every list at every size
+  // that might show it held some 50 MB more in the cake and ice-cream kitchens.
   void findSwaps(const SceneObject& o) {
-    for (const auto& c : o.components()) {
-      std::vector<const std::vector<const Sprite*>*> lists;
+    for (const auto& c : o.components())
       for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)
         for (const FieldInfo& f : t->fields)
           if (f.pictures)
-            if (const std::vector<const Sprite*>* list = f.pictures(*c); list && !list->empty()) lists.push_back(list);
-      for (const auto* list : lists)
-        for (const Sprite* s : *list)
-          if (s)
-            for (const auto* other : lists)
-              if (other->size() == list->size()) swaps_[s].push_back(other);
-    }
+            if (const std::vector<const Sprite*>* list = f.pictures(*c))
+              for (const Sprite* s : *list)
+                if (s) swaps_[s].push_back(list);
     for (const SceneObject* ch : o.children()) findSwaps(*ch);
   }
   // A picture on the object and those that may be swapped for it.

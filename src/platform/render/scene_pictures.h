@@ -22,8 +22,8 @@ std::vector<ScenePicture> picturesOfScene(Engine& engine, int width, int height)
 // rest: the images and sprites of its objects, shown or not (switched off, a
 // phase still to come, templates the scene makes copies of), its particles'
 // sprites, the sprites its animators' clips swap in and those its behaviours
-// swap in from their lists of pictures (any of a list, or of a list as long,
-// on an object showing one of it), at the size their object has (a scale of
+// swap in from their lists of pictures (any of a list on an object showing
+// one of it), at the size their object has (a scale of
 // 0, from which a picture pops in, counts as 1).
 std::vector<ScenePicture> picturesOfSceneLater(Engine& engine, int width, int height);
 
