@@ -41,6 +41,8 @@ SvgPrefetch::~SvgPrefetch() {
   for (std::thread& t : workers_) t.join();
   for (auto& [key, job] : jobs_)
     if (job.surface) SDL_FreeSurface(job.surface);
+  for (SDL_PixelFormat* f : formats_)
+    if (f) SDL_FreeFormat(f);
 }
 
 SDL_Surface* SvgPrefetch::draw(const Job& job, bool inBands) {
@@ -63,8 +65,14 @@ void SvgPrefetch::start(const Sprite& sprite, int side) {
     if (jobs_.count(key)) return;
     jobs_.emplace(key, Job{&sprite, side, sprite.size.x >= sprite.size.y});
     queue_.push_back(key);
-    if (workers_.empty())
+    if (workers_.empty()) {
+      // The pixel formats SDL shares between the pictures' surfaces are made
+      // before the workers, on this thread: SDL's lock over its list of them
+      // is its own, unseen by the thread sanitizer, which took a format a
+      // worker made first, read here later, for a race.
+      for (Uint32 f : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) formats_.push_back(SDL_AllocFormat(f));
       for (int i = 0; i < workerCount(); ++i) workers_.emplace_back([this] { work(); });
+    }
   }
   wake_.notify_one();
 }

@@ -85,6 +85,7 @@ class SvgPrefetch {
   size_t readyLimit_;
   size_t ready_ = 0;  // bytes of the finished pictures not yet taken
   std::vector<std::thread> workers_;
+  std::vector<SDL_PixelFormat*> formats_;  // held while the workers run
   std::map<const Sprite*, std::pair<int, int>> standIns_;  // sprite: its stand-in's side, its sharp side
 };
 
