@@ -24,7 +24,6 @@ namespace tc {
 
 class Engine;
 class SceneObject;
-class TweenAnimation;
 
 namespace kit {
 
@@ -38,7 +37,6 @@ class HandWatch {
  private:
   struct Hand {
     Ref<SceneObject> object;
-    Ref<TweenAnimation> bob;  // its bobbing or pulsing, if any
     bool shown = false;
     bool pointed = false;  // its tip was on what to press, in sight
     bool reached = false;  // a hand that moves: its tip at the far end on where it goes
@@ -48,7 +46,6 @@ class HandWatch {
   };
   void scan();
   void watch(Hand& h);
-  Vec2 tipWorld(SceneObject& o) const;
   bool pressable(Vec2 screen) const;
   bool dropTarget(Vec2 world, Vec2 screen) const;
   std::string judge(Hand& h);

@@ -71,7 +71,7 @@ void vegetablesManager::cheese_index(int i) {
   cheese_for_character->sprite = cheese;
   cheese_forface->sprite = cheese;
   kit::starBurst(starParticles.get(), btns.at(i).get());
-  kit::show(nextBtn_forGrid.get());
+  kit::showNext(nextBtn_forGrid.get(), nullptr, false);
 }
 
 void vegetablesManager::aftercheeseBtn() {
@@ -118,7 +118,7 @@ void vegetablesManager::LastBunDone() {
   });
 }
 
-void vegetablesManager::btnOpen() { kit::show(nextForCharacter.get()); }
+void vegetablesManager::btnOpen() { kit::showNext(nextForCharacter.get(), nullptr, false); }
 
 void vegetablesManager::n1() {
   kit::cheer(1);
@@ -142,7 +142,7 @@ void vegetablesManager::n1() {
 void vegetablesManager::characterDone() {
   kit::cheer(5);
   kit::cheer(8);
-  kit::show(final_nextbtn.get());
+  kit::showNext(final_nextbtn.get(), nullptr, false);
 }
 
 void vegetablesManager::n2() {

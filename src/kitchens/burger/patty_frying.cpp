@@ -88,7 +88,7 @@ void BurgerManager::index(int i) {
   kit::markChoice(btns, i);
   GameManager::Instance().selected_Pattie = i;
   kit::starBurst(star.get(), btns.at(i).get());
-  kit::show(nextBtn_forGrid.get());
+  kit::showNext(nextBtn_forGrid.get(), nullptr, false);
 }
 
 void BurgerManager::nextbtn_work() {

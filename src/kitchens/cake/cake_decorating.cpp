@@ -45,7 +45,7 @@ void CakeManager::creamChosen(int i, Image& bag, ParticleEffect& particles, std:
   GameManager::Instance().selectedCone = i;
   // The layer animation plays from its start each time a cream is chosen.
   kit::restartAnimator(&layerObject);
-  kit::show(&next);
+  kit::showNext(&next, nullptr, false);
 }
 
 void CakeManager::cone_index(int i) {
@@ -107,7 +107,7 @@ void CakeManager::dots_index(int i) {
     kit::replay(&d->object());
   }
   kit::show(dot_group.get());
-  kit::show(n5.get());
+  kit::showNext(n5.get(), nullptr, false);
 }
 
 void CakeManager::puff_index(int i) {
@@ -119,7 +119,7 @@ void CakeManager::puff_index(int i) {
     kit::replay(&p->object());
   }
   kit::show(puff_group.get());
-  kit::show(n6.get());
+  kit::showNext(n6.get(), nullptr, false);
 }
 
 void CakeManager::candle_index(int i) {
@@ -132,7 +132,7 @@ void CakeManager::candle_index(int i) {
     kit::show(&c->object());
     kit::replay(&c->object());
   }
-  kit::show(n7.get());
+  kit::showNext(n7.get(), nullptr, false);
 }
 
 void CakeManager::sprinkle_index(int i) {
@@ -143,7 +143,7 @@ void CakeManager::sprinkle_index(int i) {
   kit::show(&sprinkle->object());
   sprinkle->setNativeSize();
   kit::replay(&sprinkle->object());
-  kit::show(n8.get());
+  kit::showNext(n8.get(), nullptr, false);
 }
 
 void CakeManager::n5Work() {
@@ -180,7 +180,7 @@ void CakeManager::n8Work() {
   });
 }
 
-void CakeManager::abc() { kit::show(n9.get()); }
+void CakeManager::abc() { kit::showNext(n9.get(), nullptr, false); }
 
 void CakeManager::n9Work() {
   kit::selectClick();

@@ -93,7 +93,8 @@ void CakeManager::milkDone() {
       .slide(loadingback, 750)
       .slide(Grinder, -200, {.delay = 0.2f})
       .click()
-      .show(rotateArrows);
+      .show(rotateArrows)
+      .call([this] { kit::toolOffered(Grinder.get()); });
 }
 
 void CakeManager::beginDrag() {
@@ -109,6 +110,7 @@ void CakeManager::batterMixed() {
 void CakeManager::grinderDone() {
   confetti->play();
   kit::hide(rotateArrows.get());
+  kit::toolDone(Grinder.get());
   if (auto* d = Grinder->get<newDrag>()) d->setEnabled(false);
   kit::hide(loadingback.get());
   kit::steps(this).slide(Grinder, -2000, {.delay = 0.5f}).call([this] { kit::showNext(next1.get()); });

@@ -107,7 +107,7 @@ void IceCream_Manager::KetchupIndex(int i) {
   const Color batter = batterColours.at(i);
   for (auto& picture : batterPictures) picture->color = batter;
   kit::restartAnimator(Main_Bowl->child(0));
-  kit::show(next1.get());
+  kit::showNext(next1.get(), nullptr, false);
   kit::timeScale(1);
 }
 
@@ -131,7 +131,8 @@ void IceCream_Manager::next1Work() {
       .slide(loadingback, 750)
       .slide(Grinder, -200, {.delay = 0.5f})
       .click()
-      .show(rotateArrows);
+      .show(rotateArrows)
+      .call([this] { kit::toolOffered(Grinder.get()); });
 }
 
 void IceCream_Manager::beginDrag() {
@@ -150,11 +151,12 @@ void IceCream_Manager::grinderDone() {
   kit::cheer(13);
   confetti->play();
   kit::hide(rotateArrows.get());
+  kit::toolDone(Grinder.get());
   for (int k = 0; k <= 6; ++k) kit::hide(Framing.at(k).get());
   Framing.at(7)->get<Animator>()->setEnabled(true);
   if (auto* d = Grinder->get<newDrag>()) d->setEnabled(false);
   kit::hide(loadingback.get());
-  kit::steps(this).slide(Grinder, -2000).show(next2);
+  kit::steps(this).slide(Grinder, -2000).showNext(next2);
 }
 
 void IceCream_Manager::next2Work() {

@@ -116,6 +116,8 @@ class IceCream_Manager : public Behaviour, public CashMachine, public CharacterF
   static void bind(ClassBuilder<IceCream_Manager>& b);
 
  private:
+  // The money's hand on to a piece still to pay with (or gone when none is).
+  void moneyHandOn();
   // Every ingredient's step starts the same way: cheer, stars in the bowl, bowl re-armed.
   void ingredientArrived(int cheer);
   // A cap pressed opens; its step's method comes when it is off.

@@ -167,7 +167,7 @@ void pizzaManager2::cheeseGrated() {
         return tween::localMove(cheeseCutter.get(), {2000, kGraterOverPizza.y, 1}, kit::kSlideTime).setDelay(1);
       })
       .hide(cheeseCutter)
-      .show(nextPizza_btn);
+      .showNext(nextPizza_btn);
 }
 
 void pizzaManager2::nextPizzaBtnWork() {
@@ -265,7 +265,7 @@ void pizzaManager2::EndDragForTomato() { kit::endFill(fill); }
 void pizzaManager2::tomatoCut() {
   vegetableCut(1, *tomatoCutter);
   kit::slide(tomatoCutter.get(), 2000, {.delay = 0.5f});
-  kit::show(nextAfterTomatoBtn.get());
+  kit::showNext(nextAfterTomatoBtn.get(), nullptr, false);
 }
 
 }  // namespace tc

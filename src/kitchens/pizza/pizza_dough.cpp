@@ -37,7 +37,8 @@ void PizzaManager::waterDone() {
       .slide(loadingback, 750)
       .slide(Grinder, -200, {.delay = 0.5f})
       .click()
-      .show(rotateArrows);
+      .show(rotateArrows)
+      .call([this] { kit::toolOffered(Grinder.get()); });
 }
 
 void PizzaManager::beginDrag() {
@@ -56,6 +57,7 @@ void PizzaManager::grinderDone() {
   // The last two frames stay: the finished dough.
   for (size_t k = 0; k <= 6 && k < Framing.size(); ++k) kit::hide(Framing[k].get());
   kit::hide(rotateArrows.get());
+  kit::toolDone(Grinder.get());
   if (auto* d = Grinder->get<newDrag>()) d->setEnabled(false);
   kit::hide(loadingback.get());
   kit::cheer(2);
@@ -67,7 +69,7 @@ void PizzaManager::grinderDone() {
         a->play(bowlanim->name);
       })
       .then([this] { return kit::starTrail(starTrail.get(), star_of_trail); })
-      .show(next1);
+      .showNext(next1);
 }
 
 void PizzaManager::n1Work() {

@@ -203,6 +203,7 @@ void OvenCOLIDE::onTriggerStay(BoxTrigger& other) {
                  .first = eating,
                  .disarm = false,
                  .clip = k,
+                 .call = [&m] { m.aimAtSlice(); },
                  .method = "particles",
                  .delay = 1.5f});
   }
