@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "frame/game_manager.h"
 #include "frame/main_menu.h"
 #include "frame/parent_gate.h"
 #include "frame/parents_corner.h"
@@ -11,6 +12,7 @@
 #include "frame/setting_popup.h"
 #include "interaction/kit.h"
 #include "interaction/pointer_controls.h"
+#include "platform/ads/overlay.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -96,16 +98,19 @@ HandReach handReach(SceneObject& o) {
     if (bob->kind == K::LocalMoveY) to.y = end.y;
     if (bob->kind == K::Scale) big = {bob->to.x, bob->to.y, scale.z};
   }
-  if (small.x > big.x) big = small;
+  if (small.x > big.x) std::swap(small, big);
   HandReach r;
   r.fromPos = from;
   r.toPos = to;
   r.bigScale = big;
   r.moves = Vec2{to.x - from.x, to.y - from.y}.length() > 1;
+  // Each end as the hand stands there: a pulse's tip where it rests (small).
   Vec2 tip{kHandTipX * o.size().x, kHandTipY * o.size().y};
   o.setLocalPosition(from);
+  o.setLocalScale(small);
   r.fromTip = o.worldMatrix().apply(tip);
   o.setLocalPosition(to);
+  o.setLocalScale(big);
   r.toTip = o.worldMatrix().apply(tip);
   o.setLocalPosition(pos);
   o.setLocalScale(scale);
@@ -217,12 +222,14 @@ std::optional<HandAsk> HandGuide::handAsk(SceneObject& hand) const {
   return std::nullopt;
 }
 
-bool HandGuide::framePanelOpen() const {
-  if (auto* gate = engine_.findObjectOfType<ParentGate>(); gate && gate->shown()) return true;
-  if (auto* corner = engine_.findObjectOfType<ParentsCorner>(); corner && corner->isOpen()) return true;
-  auto* settings = engine_.findObjectOfType<SettingPopup>();
+bool HandGuide::framePanelOpen(Engine& engine) {
+  if (auto* gate = engine.findObjectOfType<ParentGate>(); gate && gate->shown()) return true;
+  if (auto* corner = engine.findObjectOfType<ParentsCorner>(); corner && corner->isOpen()) return true;
+  auto* settings = engine.findObjectOfType<SettingPopup>();
   return settings && settings->SettingPanelPopup && settings->SettingPanelPopup->activeSelf();
 }
+
+bool gameCovered(Engine& engine) { return HandGuide::framePanelOpen(engine) || adOverlayCoversGame(); }
 
 bool HandGuide::inKitchen() const {
   // The frame's own screens; everything else is a kitchen.
@@ -264,7 +271,8 @@ std::optional<HandAsk> HandGuide::kitchenAsks() const {
 std::optional<HandAsk> HandGuide::handAsks() const {
   if (auto a = frameAsks()) return a;
   if (auto a = kitchenAsks()) return a;
-  if (auto* menu = engine_.findObjectOfType<_1MainMenu>(); menu && menu->PlayBtn)
+  // Play does nothing while the menu is busy (on its way to the selection).
+  if (auto* menu = engine_.findObjectOfType<_1MainMenu>(); menu && menu->PlayBtn && !GameManager::Instance().ForUI)
     return pressOf(menu->PlayBtn->object(), "the main menu's Play");
   if (auto* carousel = engine_.findObjectOfType<modelSelection>()) {
     size_t k = static_cast<size_t>(std::max(0, carousel->counter));
@@ -275,8 +283,8 @@ std::optional<HandAsk> HandGuide::handAsks() const {
   return std::nullopt;
 }
 
-std::string HandGuide::pressablesOnScreen() const {
-  std::vector<std::string> names;
+std::vector<SceneObject*> HandGuide::pressables() const {
+  std::vector<SceneObject*> out;
   for (SceneObject* o : engine_.allObjects(false)) {
     if (!o->activeInHierarchy()) continue;
     bool can = false;
@@ -287,10 +295,15 @@ std::string HandGuide::pressablesOnScreen() const {
     Vec2 at = toScreen(hitMiddle(*o));
     if (!onScreen(at)) continue;
     SceneObject* got = reachedAt(engine_, at).any();
-    if (!got || !related(*got, *o)) continue;
-    std::string n = quoted(o);
-    if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    if (got && related(*got, *o)) out.push_back(o);
   }
+  return out;
+}
+
+std::string HandGuide::pressablesOnScreen() const {
+  std::vector<std::string> names;
+  for (SceneObject* o : pressables())
+    if (std::string n = quoted(o); std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
   if (names.empty()) return "nothing to press";
   std::string out;
   for (auto& n : names) out += (out.empty() ? "" : ", ") + n;

@@ -64,18 +64,27 @@ void expectPress(SceneObject* o);
 // A choice grid (its child "hand" points at the first choice) that holds o.
 SceneObject* choiceGridOf(SceneObject* o);
 
+// Something lies over the game that is not the game's step: a frame's panel
+// (the settings, the parental gate, the parents' corner) or what the ad
+// services draw over the whole screen (a full-screen ad, the consent form).
+bool gameCovered(Engine& engine);
+
 class HandGuide : public HandProbe {
  public:
   explicit HandGuide(Engine& engine) : engine_(engine) {}
   std::optional<HandAsk> handAsks() const override;
   std::string pressablesOnScreen() const override;
+  // What a finger could press on the screen now: buttons that take presses,
+  // pieces armed, tools; each where a press at its middle reaches it.
+  std::vector<SceneObject*> pressables() const;
   // What the kitchen on screen asks (its hands and declared presses), with
   // the frame's panels closed; nothing outside the kitchens or while a
   // frame's panel is open.
   std::optional<HandAsk> kitchenAsks() const;
   // A frame's panel is open over the game (settings, gate, corner): its
   // presses are a grown-up's.
-  bool framePanelOpen() const;
+  bool framePanelOpen() const { return framePanelOpen(engine_); }
+  static bool framePanelOpen(Engine& engine);
   bool inKitchen() const;
 
  private:

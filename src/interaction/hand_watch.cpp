@@ -42,8 +42,10 @@ bool HandWatch::dropTarget(Vec2 world, Vec2 p) const { return dropTargetAt(engin
 void HandWatch::watch(Hand& h) {
   Camera* cam = engine_.mainCamera();
   SceneObject* o = h.object.get();
-  // Judged at rest: a finger down may be carrying a piece under the hand.
-  if (!cam || !o || engine_.input().pressed() || engine_.input().carrying()) return;
+  // Judged at rest: no finger down (it may be carrying a piece under the hand)
+  // and nothing over the game (the parental gate a tap on an ad asked) hiding it.
+  if (!cam || !o || engine_.input().pressed() || engine_.input().carrying() || gameCovered(engine_)) return;
+  h.watched = true;
   // The two ends of its bobbing (or its pulse), read from the tween itself so
   // a hand aimed at run time is judged where it goes.
   const Vec3 pos = o->localPosition(), scale = o->localScale();
@@ -85,7 +87,7 @@ void HandWatch::watch(Hand& h) {
 
 std::string HandWatch::judge(Hand& h) {
   h.shown = false;
-  if (h.pointed && (h.reached || !h.moves)) return "";
+  if (!h.watched || (h.pointed && (h.reached || !h.moves))) return "";
   std::ostringstream out;
   SceneObject* o = h.object.get();
   out << "the hand \"" << (o ? o->path() : std::string("(gone)")) << "\" shown at " << std::round(h.shownAt * 100) / 100
@@ -104,7 +106,7 @@ std::string HandWatch::step(bool last) {
     bool on = o && o->activeInHierarchy();
     if (on && !h.shown) {
       h.shown = true;
-      h.pointed = h.reached = h.moves = false;
+      h.pointed = h.reached = h.moves = h.watched = false;
       h.fault = "never pointed at anything";
       h.shownAt = engine_.time().time;
     }

@@ -91,9 +91,22 @@ void pointHand(SceneObject* hand, SceneObject* at) {
   hand->setLocalPosition({p.x, p.y, hand->localPosition().z});
 }
 
+namespace {
+// Where a piece is picked up: one held now at its home, where letting go sends it.
+Vec2 pickMiddle(SceneObject& piece) {
+  auto* d = piece.get<DragPiece>();
+  if (!d || !d->held() || !d->isPosAssigned) return hitMiddle(piece);
+  Vec3 now = piece.localPosition();
+  piece.setLocalPosition({d->InitialPosition.x, d->InitialPosition.y, now.z});
+  Vec2 home = hitMiddle(piece);
+  piece.setLocalPosition(now);
+  return home;
+}
+}  // namespace
+
 void aimHand(SceneObject* hand, SceneObject* piece, SceneObject* target) {
   if (!hand || !piece || !target) throw MissingReference("aiming a hand with an empty reference");
-  Vec2 from = handStandFor(*hand, hitMiddle(*piece)), to = handStandFor(*hand, hitMiddle(*target));
+  Vec2 from = handStandFor(*hand, pickMiddle(*piece)), to = handStandFor(*hand, hitMiddle(*target));
   float z = hand->localPosition().z;
   hand->setLocalPosition({from.x, from.y, z});
   auto* bob = hand->get<TweenAnimation>();

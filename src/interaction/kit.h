@@ -86,7 +86,8 @@ inline constexpr float kHandTipY = (90.0f - 24.0f) / 180.0f;
 Vec2 hitMiddle(SceneObject& o);
 // For a hand that shows one step for pieces in several places: its bobbing set
 // to start with the tip on the piece and end on where it goes (the middles of
-// their hit areas). Call it before the hand shows.
+// their hit areas; a piece held now is pointed at at its home, where letting
+// go sends it). Call it before the hand shows.
 void aimHand(SceneObject* hand, SceneObject* piece, SceneObject* target);
 // A hand that stays in place (a pulse) moved to point at another object: a
 // grid whose every choice is to be made points at the next one.

@@ -101,6 +101,11 @@ bool carriable(const SceneObject& o) {
     if (c->isActiveAndEnabled() && c->carriedByTap()) return true;
   return false;
 }
+bool rubbable(const SceneObject& o) {
+  for (auto& c : o.components())
+    if (c->isActiveAndEnabled() && c->rubbedByTap()) return true;
+  return false;
+}
 float referenceHeightPx() { return kReferenceHeight * screen().canvasScale(); }
 }  // namespace
 
@@ -195,7 +200,7 @@ void Input::handle(const Event& e) {
       clickTarget_ = answering(h.ui, kUiClick);
       dragTarget_ = answering(h.ui, kUiBeginDrag | kUiDrag | kUiEndDrag);
       pressCarriable_ = boxObject_ && carriable(*boxObject_) && !clickTarget_;
-      pressRubbable_ = !boxObject_ && dragTarget_ && !clickTarget_;
+      pressRubbable_ = !boxObject_ && dragTarget_ && !clickTarget_ && rubbable(*dragTarget_);
       UiPointerEvent ev{e.pos, {0, 0}, pressPos_};
       if (h.box) sendBox(0);
       sendUi(pressTarget_.get(), kUiPointerDown, ev);

@@ -17,12 +17,12 @@
 // elsewhere that is not on a UI control carries it there: a press at the
 // piece, a straight move to the tap's point at a drag's pace, and a release,
 // fed through this same queue, so the piece, its receivers and the triggers
-// see exactly a drag. A tap on a UI tool that is dragged (a whisk to rub) rubs
-// it: a press, circles for a second, a release; a press held still on such a
-// tool for kHoldToRub rubs it for as long as it is held. Pointer input from
-// the player is ignored while a carry or a rub plays (a held rub listens only
-// for the finger's release); a press on a UI control, or on another piece,
-// forgets the picked piece.
+// see exactly a drag. A tap on a UI tool that is rubbed (a whisk,
+// Component::rubbedByTap) rubs it: a press, circles for a second, a release; a
+// press held still on such a tool for kHoldToRub rubs it for as long as it is
+// held. Pointer input from the player is ignored while a carry or a rub plays
+// (a held rub listens only for the finger's release); a press on a UI control,
+// or on another piece, forgets the picked piece.
 #include <deque>
 #include <functional>
 #include <vector>

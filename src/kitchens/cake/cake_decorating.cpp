@@ -8,6 +8,8 @@ namespace tc {
 
 void CakeManager::n2Work() {
   kit::selectClick();
+  // Once: a second press would wipe again and bring the first grid back after it.
+  kit::hide(n2.get());
   kit::curtainWipe(this, blackImage, [this] {
     kit::interstitial();
     kit::hide(table2.get());

@@ -254,13 +254,9 @@ bool ScriptRunner::closeFullScreenAd() {
   return false;
 }
 
-uint64_t ScriptRunner::stateSignature(const HandAsk& ask) {
+uint64_t ScriptRunner::stateSignature() {
   uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  };
-  mix(static_cast<uint64_t>(ask.kind));
-  mix(std::hash<std::string>{}(ask.step + ask.text));
+  auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
   mix(engine_.sceneLoads());
   int cheers = 0;
   for (auto& [k, n] : cheers_) cheers += n;
@@ -337,6 +333,7 @@ void ScriptRunner::followHand(const script::Command& c) {
     if (adOverlayCoversGame()) {
       if (closeFullScreenAd()) {
         frames += 2;
+        ++handActions_;
         last = "closed the full-screen ad";
       } else {
         step();
@@ -353,16 +350,21 @@ void ScriptRunner::followHand(const script::Command& c) {
       continue;
     }
     idle = 0;
-    if (++seen[stateSignature(*ask)] >= kHandRepeats)
+    const uint64_t before = stateSignature();
+    if (++seen[before ^ std::hash<std::string>{}(ask->step + ask->text)] >= kHandRepeats)
       fail(c, expected,
            "the same state " + std::to_string(kHandRepeats) + " times: " + ask->step + " asks to " + ask->text +
                ", and doing it changes nothing, " + where());
     frames += perform(*ask);
+    ++handActions_;
     last = ask->text + " (" + ask->step + ")";
-    // The game answers before the next look: a tap's button, a drop's clip.
-    long settle = std::lround((ask->kind == HandAsk::Kind::Tap ? 0.5 : 0.2) / kStep);
-    for (long i = 0; i < settle; ++i) step();
-    frames += settle;
+    // The game answers before the next look (a tap's button, a drop's
+    // clip): a moment, and more until what it shows changes, up to a second.
+    const long least = std::lround(0.2 / kStep), most = std::lround(1.0 / kStep);
+    for (long i = 0; i < most && (i < least || stateSignature() == before); ++i) {
+      step();
+      ++frames;
+    }
   }
 }
 

@@ -36,6 +36,8 @@ class ScriptRunner {
   // With last false the game's checks are not run as at the end (more commands follow).
   int run(const std::vector<script::Command>& commands, bool last = true);
   const std::string& failure() const { return failure_; }
+  // What follow-hand has done so far (taps, drags, rubs, ads closed).
+  long handActions() const { return handActions_; }
   // Forgets the events, log lines, ad calls and cheers seen so far, so the same script
   // can run again in this process with its counts starting from zero.
   void forgetSeen();
@@ -80,9 +82,9 @@ class ScriptRunner {
   void followHand(const script::Command& c);
   // Does what the ask says through the input path; the frames it took.
   long perform(const HandAsk& ask);
-  // The state follow-hand must not see come back: the ask and what the
+  // What follow-hand must not see come back (with the same ask): what the
   // scene shows, switches on and fills, and the cheers so far.
-  uint64_t stateSignature(const HandAsk& ask);
+  uint64_t stateSignature();
   // A full-screen ad with its close button up: pressed as a finger would. True when it did.
   bool closeFullScreenAd();
   Vec2 screenPointOf(const SceneObject& o);
@@ -101,6 +103,7 @@ class ScriptRunner {
   std::map<int, int> cheers_;           // cheer index -> times played so far
   Vec2 pointer_;
   int listener_ = 0;  // its listener on the engine's trace, taken off as it goes
+  long handActions_ = 0;
 };
 
 }  // namespace tc
