@@ -185,7 +185,8 @@ void capOff(SceneObject* cap, SceneObject* bottle, SceneObject* hand) {
   cap->setActive(false);
   if (auto* a = cap->get<Animator>()) a->setEnabled(false);
   button(cap).setEnabled(false);
-  show(hand);
+  // A second opening after the bottle was poured (its button stayed on) brings no hand.
+  if (bottle && bottle->activeInHierarchy()) show(hand);
   arm(bottle);
 }
 

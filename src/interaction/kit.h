@@ -129,7 +129,7 @@ struct Arm {
 void arm(SceneObject* piece, Arm opt = {});
 
 // A cap that has opened: it goes, its animator and button off; its bottle is
-// armed and the bottle's hand shows.
+// armed and the bottle's hand shows (unless the bottle is gone, poured already).
 void capOff(SceneObject* cap, SceneObject* bottle, SceneObject* hand);
 
 // The object's button; a clear error when it has none. Buttons are switched on

@@ -9,9 +9,8 @@ namespace tc {
 void CakeManager::start() {
   star_of_trail = kit::trailPoints(trail);
   kit::timeScale(0.8f);
-  kit::steps(this).slide(Main_Bowl, 381).click().slide(sugarBottle, -550).click().call([this] {
-    sugarcap->child(0)->setActive(true);
-  });
+  // The cap's hint stays hidden when the cap was pressed while the bottle slid in.
+  kit::steps(this).slide(Main_Bowl, 381).click().slide(sugarBottle, -550).click().show(capHand);
 }
 
 namespace {

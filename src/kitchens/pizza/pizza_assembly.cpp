@@ -16,8 +16,10 @@ const Vec3 kGraterWaits{600, 110, 1};
 const Vec3 kGraterOverPizza{33, 90, 1};
 const Vec3 kCutterOverPizza{0, 120, 0};
 
-void disableControl(SceneObject* o) {
-  if (auto* d = o->get<newDrag>()) d->setEnabled(false);
+// A tool's drag and the bar its drag events work, off (or on again).
+void disableControl(SceneObject* o, bool off = true) {
+  if (auto* d = o->get<newDrag>()) d->setEnabled(!off);
+  if (auto* e = o->get<EventTrigger>()) e->setEnabled(!off);
 }
 void playConfetti(const Ref<SceneObject>& confetti) { confetti->get<ParticleEffect>()->play(); }
 }  // namespace
@@ -118,9 +120,13 @@ void pizzaManager2::tomatoSauceDone() {
 void pizzaManager2::cheeseCOl_Done() {
   kit::cheer(23);
   kit::starBurst(ColorFulStars.get(), cheeseCutter.get());
+  // Grated only once over the pizza, with its hand: a rub on the way stopped
+  // the block's growing, and the grater then never came over the pizza.
+  disableControl(cheeseCutter->child(0));
   kit::steps(this)
       .then([this] { return tween::scale(cheeseCutter->child(0), 0.7f, 0.5f).setEase(Ease::OutBack); })
       .then([this] { return tween::localMove(cheeseCutter.get(), kGraterOverPizza, 0.5f); })
+      .call([this] { disableControl(cheeseCutter->child(0), false); })
       .show(cutterHand);
   kit::steps(this)
       .slide(cheese_plate, 2000)
@@ -214,6 +220,8 @@ void pizzaManager2::vegetableArrived(int cheer, SceneObject& cutter, SceneObject
   loadingBar->setFillAmount(0);
   SceneObject* c = &cutter;
   SceneObject* b = &bowl;
+  // Cut only once over the pizza, with its hand (as the cheese is grated).
+  disableControl(c->child(0));
   kit::steps(this)
       .then([c] { return tween::scale(c->child(0), 1, 0.5f).setEase(Ease::OutBack); })
       .then([this, c, b] {
@@ -222,7 +230,10 @@ void pizzaManager2::vegetableArrived(int cheer, SceneObject& cutter, SceneObject
         return tween::localMove(c, kCutterOverPizza, kit::kSlideTime);
       })
       .click()
-      .call([c] { c->child(1)->setActive(true); });
+      .call([c] {
+        disableControl(c->child(0), false);
+        c->child(1)->setActive(true);
+      });
 }
 
 void pizzaManager2::vegetableCut(int cheer, SceneObject& cutter) {
