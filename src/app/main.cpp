@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ads/ad_policy.h"
+#include "ads/banner_areas.h"
 #include "ads/sample_ad.h"
 #include "app/cli.h"
 #include "app/game_types.h"
