@@ -21,10 +21,15 @@ bool frameControl(Engine& engine, const SceneObject& o) {
 
 }  // namespace
 
-bool oneTapPress(Engine& engine, const HandGuide& guide, Vec2 at) {
+bool oneTapPress(Engine& engine, const HandGuide& guide, Vec2 at, Ref<SceneObject>& lastChoice) {
   if (!oneTapOn() || !guide.inKitchen() || guide.framePanelOpen()) return false;
   Reached r = reachedAt(engine, at);
-  if (r.button && (frameControl(engine, *r.button) || choiceGridOf(r.button))) return false;
+  if (r.button && frameControl(engine, *r.button)) return false;
+  // A choice the child taps is taken; tapped again, it means go on.
+  if (r.button && choiceGridOf(r.button) && lastChoice.get() != r.button) {
+    lastChoice = r.button;
+    return false;
+  }
   std::optional<HandAsk> ask = guide.kitchenAsks();
   if (!ask) return true;
   Input& in = engine.input();
@@ -45,7 +50,9 @@ bool oneTapPress(Engine& engine, const HandGuide& guide, Vec2 at) {
 }
 
 void installOneTap(Engine& engine, const HandGuide& guide) {
-  engine.input().takePress = [&engine, &guide](Vec2 at) { return oneTapPress(engine, guide, at); };
+  engine.input().takePress = [&engine, &guide, last = Ref<SceneObject>()](Vec2 at) mutable {
+    return oneTapPress(engine, guide, at, last);
+  };
 }
 
 }  // namespace tc::kit

@@ -7,12 +7,15 @@
 // once chosen, the grid's next button). The settings and home buttons, and
 // the frame's panels over the game, keep their own presses; so does every
 // screen outside the kitchens. A tap while the game plays on by itself does
-// nothing.
+// nothing. The same choice tapped again means go on: it does what the hand
+// shows then (its grid's next button), so taps at one place finish a kitchen.
+#include "platform/entity.h"
 #include "platform/math.h"
 
 namespace tc {
 
 class Engine;
+class SceneObject;
 
 namespace kit {
 
@@ -23,7 +26,8 @@ void installOneTap(Engine& engine, const HandGuide& guide);
 
 // What one-tap play does with a press at a screen point now: true when it
 // takes it (and has planned what the step asks, if it asks anything).
-bool oneTapPress(Engine& engine, const HandGuide& guide, Vec2 at);
+// lastChoice is the grid choice it last let through: tapped again, it goes on.
+bool oneTapPress(Engine& engine, const HandGuide& guide, Vec2 at, Ref<SceneObject>& lastChoice);
 
 }  // namespace kit
 }  // namespace tc

@@ -242,12 +242,17 @@ void ScriptRunner::answerGate(const script::Command& c, GateAnswer a) {
   }
 }
 
-bool ScriptRunner::closeFullScreenAd() {
-  auto net = adnet::AdNetwork::current();
-  auto shown = net ? net->presenting() : std::nullopt;
-  if (!shown || shown->asideForGate || !shown->closable || !shown->takesPresses) return false;
+bool ScriptRunner::closeOverlay() {
+  // The consent form is a grown-up's question: a child only closes it.
+  const char* close = "consent:dismiss";
+  if (!adOverlayConsentFormShown()) {
+    auto net = adnet::AdNetwork::current();
+    auto shown = net ? net->presenting() : std::nullopt;
+    if (!shown || shown->asideForGate || !shown->closable || !shown->takesPresses) return false;
+    close = "close";
+  }
   for (const AdOverlayBox& b : adOverlay())
-    if (b.button == "close") {
+    if (b.button == close) {
       clickAt(fromCanvas({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}));
       return true;
     }
@@ -329,12 +334,11 @@ void ScriptRunner::followHand(const script::Command& c) {
       if (!c.pred) return;
       fail(c, expected, found + ", " + where());
     }
-    if (adOverlayConsentFormShown()) fail(c, expected, "the consent form over the game, a grown-up's question, " + where());
     if (adOverlayCoversGame()) {
-      if (closeFullScreenAd()) {
+      if (closeOverlay()) {
         frames += 2;
         ++handActions_;
-        last = "closed the full-screen ad";
+        last = "closed what the ads drew over the game";
       } else {
         step();
         ++frames;

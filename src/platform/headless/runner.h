@@ -85,8 +85,9 @@ class ScriptRunner {
   // What follow-hand must not see come back (with the same ask): what the
   // scene shows, switches on and fills, and the cheers so far.
   uint64_t stateSignature();
-  // A full-screen ad with its close button up: pressed as a finger would. True when it did.
-  bool closeFullScreenAd();
+  // The consent form's close button, or a full-screen ad's once it shows:
+  // pressed as a finger would. True when it did.
+  bool closeOverlay();
   Vec2 screenPointOf(const SceneObject& o);
   // A press and a release at p, a frame each.
   void clickAt(Vec2 p);

@@ -61,14 +61,17 @@
 //                               at the other end of the hand's bobbing; a rub
 //                               there until the hand goes (its bar is full then).
 //                               A full-screen ad is closed once its close button
-//                               shows. It fails, naming the scene, the last
-//                               thing done and what a finger could press on the
-//                               screen, when nothing is asked for kHandPatience
-//                               seconds (the game standing still with no hand),
-//                               when the consent form covers the game, and when
-//                               the same state (the same ask over the same
-//                               objects shown, switched on and filled, with no
-//                               cheer since) comes back kHandRepeats times.
+//                               shows, the consent form by its close button (a
+//                               child cannot answer it). It fails, naming the
+//                               scene, the last thing done and what a finger
+//                               could press on the screen, when nothing is
+//                               asked for kHandPatience seconds (the game
+//                               standing still with no hand), and when the same
+//                               state (the same ask over the same objects shown,
+//                               switched on and filled, with no cheer since)
+//                               comes back kHandRepeats times. The game's hands
+//                               never lead to a home button, so a kitchen is
+//                               played to its own end.
 // Every press goes first to what the ad services draw, as in the window: a
 // press on a banner or a full-screen ad is theirs, and while a full-screen ad
 // or the consent form covers the game, presses do not reach the game (as on a
