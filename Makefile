@@ -14,7 +14,7 @@ PORT          ?= 8642
 HOST          ?= 127.0.0.1
 
 # A test that hangs fails after 10 minutes instead of holding CI to its limit.
-.PHONY: run test deps build-release build-test bench clean install package web serve test-web sanitize tsan fuzz
+.PHONY: run test deps build-release build-test bench clean install package web serve test-web sanitize tsan fuzz soak
 
 deps:
 	@./scripts/install-deps
@@ -32,6 +32,15 @@ build-test: deps
 
 test: build-test
 	cd $(BUILD_TEST) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+
+# The soak (tests/soak): SEEDS seeded runs of random play in each kitchen and
+# in the frame, each followed by follow-hand, then follow-hand from every
+# resting moment of the kitchen scripts. A run that fails leaves the script
+# that replays it in $(BUILD_TEST)/soak-failures (make test runs a few).
+SEEDS         ?= 1000
+soak: build-test
+	./$(BUILD_TEST)/tc_soak --seeds $(SEEDS) --jobs $(JOBS) --out $(BUILD_TEST)/soak-failures
+	./$(BUILD_TEST)/tc_soak --resting tests/scripts/*_kitchen*.tcs --jobs $(JOBS) --out $(BUILD_TEST)/soak-failures
 
 # The tests again under the sanitizers (CI runs both after `make test`):
 # sanitize: every test with the address and undefined-behaviour sanitizers;
