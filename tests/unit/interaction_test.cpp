@@ -1110,6 +1110,10 @@ json bobbing(tc::Vec2 to) {
   return {{"kind", "localMove"}, {"to", {to.x, to.y}}, {"duration", 0.5}, {"loops", -1}, {"loopType", "Yoyo"}};
 }
 json pulsing() { return {{"kind", "scale"}, {"to", {1.15, 1.15}}, {"duration", 0.5}, {"loops", -1}, {"loopType", "Yoyo"}}; }
+// The receiver the hands' pieces go to.
+json bowlAt(tc::Vec2 at) {
+  return {{"name", "bowl"}, {"pos", {at.x, at.y}}, {"size", {300, 300}}, {"BoxTrigger", json::object()}, {"RowTable", json::object()}};
+}
 // A hand picture whose finger tip is at the point given (canvas units), bobbing to another tip point.
 json handAt(tc::Vec2 tip, json bob) {
   tc::Vec2 middle{tip.x - tc::kit::kHandTipX * 160, tip.y - tc::kit::kHandTipY * 180};
@@ -1136,11 +1140,7 @@ const WatchedHand kWatchedHands[] = {
 class HandWatchTest : public KitOptionsTest, public ::testing::WithParamInterface<WatchedHand> {};
 
 TEST_P(HandWatchTest, AShownHandMustPointAtWhatToPressAndWhereItGoes) {
-  json bowl = {{"name", "bowl"},
-               {"pos", {300, 0}},
-               {"size", {300, 300}},
-               {"BoxTrigger", json::object()},
-               {"RowTable", json::object()}};
+  json bowl = bowlAt({300, 0});
   json button = {{"name", "button"}, {"pos", {0, 300}}, {"size", {180, 180}}, {"Image", json::object()}, {"Button", json::object()}};
   json low = piece("low", {-400, -480});
   scene(json::array({piece("sugar", {-400, 0}), low, bowl, button, GetParam().hand}));
@@ -1192,11 +1192,7 @@ class HandGuideTest : public KitOptionsTest, public ::testing::WithParamInterfac
  protected:
   // A piece, its receiver, a button and a tool to rub, and the hand.
   void build(json hand) {
-    json bowl = {{"name", "bowl"},
-                 {"pos", {300, 0}},
-                 {"size", {300, 300}},
-                 {"BoxTrigger", json::object()},
-                 {"RowTable", json::object()}};
+    json bowl = bowlAt({300, 0});
     json button = {{"name", "button"}, {"pos", {0, 300}}, {"size", {180, 180}}, {"Image", json::object()}, {"Button", json::object()}};
     json tool = {{"name", "tool"}, {"pos", {600, -300}}, {"size", {200, 200}}, {"Image", json::object()}, {"newDrag", json::object()}};
     scene(json::array({piece("sugar", {-400, 0}), bowl, button, tool, hand}));
@@ -1249,11 +1245,7 @@ TEST_F(HandGuideTest, AStepWithoutAHandAsksForItsNextButton) {
 class OneTapTest : public KitOptionsTest {
  protected:
   void build(bool withPiece) {
-    json bowl = {{"name", "bowl"},
-                 {"pos", {300, 0}},
-                 {"size", {300, 300}},
-                 {"BoxTrigger", json::object()},
-                 {"RowTable", json::object()}};
+    json bowl = bowlAt({300, 0});
     auto button = [](const char* name, tc::Vec2 at) {
       return json{{"name", name}, {"pos", {at.x, at.y}}, {"size", {170, 170}}, {"Image", json::object()}, {"Button", json::object()}};
     };

@@ -305,6 +305,16 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
   return p;
 }
 
+// PRED [within S], S defaulting to `within`.
+void predicateWithin(Lexer& lx, Command& c, double within) {
+  c.pred = predicate(lx);
+  c.seconds = within;
+  if (lx.accept("within")) {
+    c.seconds = lx.seconds();
+    c.hasSeconds = true;
+  }
+}
+
 }  // namespace
 
 std::vector<Command> parse(const std::string& text, const std::string& file) {
@@ -341,12 +351,7 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
       c.seconds = lx.seconds();
     } else if (w == "wait-until") {
       c.kind = K::WaitUntil;
-      c.pred = predicate(lx);
-      c.seconds = 30;
-      if (lx.accept("within")) {
-        c.seconds = lx.seconds();
-        c.hasSeconds = true;
-      }
+      predicateWithin(lx, c, 30);
     } else if (w == "expect") {
       c.kind = K::Expect;
       c.pred = predicate(lx);
@@ -359,12 +364,7 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
         c.every = lx.seconds();
         if (c.every < 2.0 / 60 - 1e-9) lx.fail("taps at least two frames (1/30 s) apart");
         lx.expectWord("until");
-        c.pred = predicate(lx);
-        c.seconds = 30;
-        if (lx.accept("within")) {
-          c.seconds = lx.seconds();
-          c.hasSeconds = true;
-        }
+        predicateWithin(lx, c, 30);
       }
     } else if (w == "follow-hand") {
       c.kind = K::FollowHand;
@@ -372,12 +372,7 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
         c.seconds = lx.seconds();
       } else {
         lx.expectWord("until");
-        c.pred = predicate(lx);
-        c.seconds = kFollowHandWithin;
-        if (lx.accept("within")) {
-          c.seconds = lx.seconds();
-          c.hasSeconds = true;
-        }
+        predicateWithin(lx, c, kFollowHandWithin);
       }
     } else if (w == "swipe") {
       c.kind = K::Swipe;
