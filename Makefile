@@ -55,7 +55,7 @@ TSAN_TESTS    ?= ^(Ad|Ads|AppOpen|Consent|CrossPromo|WebRequest|MainThread)|^scr
 # dynamic-TLS range (of a dlopen'd graphics library) and crashed its tracer.
 sanitize: deps
 	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_TESTS=ON -DTC_ASAN=ON >/dev/null
-	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests tiny-chefs
+	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests tiny-chefs tc_soak
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:intercept_tls_get_addr=0 \
 	  LSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --timeout 600 -j $(JOBS)
