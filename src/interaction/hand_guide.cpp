@@ -8,6 +8,8 @@
 #include "frame/main_menu.h"
 #include "frame/parent_gate.h"
 #include "frame/parents_corner.h"
+#include "frame/parents_photos.h"
+#include "frame/photo_album.h"
 #include "frame/selection.h"
 #include "frame/setting_popup.h"
 #include "interaction/kit.h"
@@ -235,7 +237,8 @@ bool HandGuide::inKitchen() const {
   // The frame's own screens; everything else is a kitchen.
   const auto& scenes = engine_.sceneList();
   return !engine_.findObjectOfType<_1MainMenu>() && !engine_.findObjectOfType<SelectionManager>() &&
-         !engine_.findObjectOfType<modelSelection>() && engine_.sceneName() != "Loading" &&
+         !engine_.findObjectOfType<modelSelection>() && !engine_.findObjectOfType<PhotoAlbum>() &&
+         engine_.sceneName() != "Loading" &&
          (scenes.empty() || engine_.sceneName() != scenes.front());
 }
 
@@ -245,6 +248,12 @@ std::optional<HandAsk> HandGuide::frameAsks() const {
     for (SceneObject* o : gate->gatePresses(GateAnswer::Close))
       if (auto a = pressOf(*o, "the parental gate")) return a;
     return std::nullopt;
+  }
+  if (auto* photos = engine_.findObjectOfType<ParentsPhotos>(); photos && photos->isOpen()) {
+    // Delete all asked once more: no.
+    if (photos->confirm && photos->confirm->activeSelf() && photos->noButton)
+      return pressOf(photos->noButton->object(), "the parents' photos");
+    return photos->closeButton ? pressOf(photos->closeButton->object(), "the parents' photos") : std::nullopt;
   }
   if (auto* corner = engine_.findObjectOfType<ParentsCorner>(); corner && corner->isOpen()) {
     if (corner->privacyPage && corner->privacyPage->activeSelf() && corner->privacyPageClose)
@@ -271,6 +280,9 @@ std::optional<HandAsk> HandGuide::kitchenAsks() const {
 std::optional<HandAsk> HandGuide::handAsks() const {
   if (auto a = frameAsks()) return a;
   if (auto a = kitchenAsks()) return a;
+  // The album's way on is its home button, to the main menu's Play (its hand, leafing, came first).
+  if (auto* album = engine_.findObjectOfType<PhotoAlbum>(); album && album->homeButton)
+    return pressOf(album->homeButton->object(), "the album's home button");
   // Play does nothing while the menu is busy (on its way to the selection).
   if (auto* menu = engine_.findObjectOfType<_1MainMenu>(); menu && menu->PlayBtn && !GameManager::Instance().ForUI)
     return pressOf(menu->PlayBtn->object(), "the main menu's Play");

@@ -10,9 +10,10 @@
 //   goes (its bar is full then), a choice in a grid;
 // - a step that shows no hand declares the one press it waits for
 //   (kit::expectPress: the next buttons, kit::showNext);
-// - the frame's screens: the parental gate, the parents' corner and the
-//   settings panel are closed (a child cannot answer the gate), the main
-//   menu's Play and the dish card in the middle of the selection are pressed.
+// - the frame's screens: the parental gate, the parents' corner (its photos
+//   page too) and the settings panel are closed (a child cannot answer the
+//   gate), the album is left by its home button, the main menu's Play and the
+//   dish card in the middle of the selection are pressed.
 #include <optional>
 #include <string>
 #include <vector>
