@@ -14,7 +14,7 @@ PORT          ?= 8642
 HOST          ?= 127.0.0.1
 
 # A test that hangs fails after 10 minutes instead of holding CI to its limit.
-.PHONY: run test deps build-release build-test bench clean install package web serve test-web sanitize tsan fuzz
+.PHONY: run test deps build-release build-test bench clean install package web serve test-web sanitize tsan fuzz soak
 
 deps:
 	@./scripts/install-deps
@@ -33,6 +33,15 @@ build-test: deps
 test: build-test
 	cd $(BUILD_TEST) && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
+# The soak (tests/soak): SEEDS seeded runs of random play in each kitchen and
+# in the frame, each followed by follow-hand, then follow-hand from every
+# resting moment of the kitchen scripts. A run that fails leaves the script
+# that replays it in $(BUILD_TEST)/soak-failures (make test runs a few).
+SEEDS         ?= 1000
+soak: build-test
+	./$(BUILD_TEST)/tc_soak --seeds $(SEEDS) --jobs $(JOBS) --out $(BUILD_TEST)/soak-failures
+	./$(BUILD_TEST)/tc_soak --resting tests/scripts/*_kitchen*.tcs --jobs $(JOBS) --out $(BUILD_TEST)/soak-failures
+
 # The tests again under the sanitizers (CI runs both after `make test`):
 # sanitize: every test with the address and undefined-behaviour sanitizers;
 # tsan: the tests of the threaded parts (ad services, consent, web requests,
@@ -48,7 +57,7 @@ TSAN_TESTS    ?= ^($(TSAN_SUITES))|^script[.](ads_|crosspromo_)
 # dynamic-TLS range (of a dlopen'd graphics library) and crashed its tracer.
 sanitize: deps
 	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTC_TESTS=ON -DTC_ASAN=ON >/dev/null
-	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests tiny-chefs
+	@cmake --build $(BUILD_ASAN) -j $(JOBS) --target unit_tests tiny-chefs tc_soak
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:intercept_tls_get_addr=0 \
 	  LSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --timeout 600 -j $(JOBS)

@@ -8,8 +8,10 @@
 #include "ads/sample_ad.h"
 #include "app/cli.h"
 #include "app/game_types.h"
+#include "app/headless_game.h"
 #include "frame/tap_to_carry.h"
-#include "interaction/hand_watch.h"
+#include "interaction/hand_guide.h"
+#include "interaction/one_tap.h"
 #include "platform/ads/services.h"
 #include "platform/app_services.h"
 #include "platform/assets.h"
@@ -17,7 +19,6 @@
 #include "platform/engine.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
-#include "platform/photo_camera.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -41,29 +42,11 @@ int readScript(const tc::Options& opt, std::vector<tc::script::Command>& command
 }
 
 // Runs a script (or a fixed time) without a window.
-int runHeadless(tc::Engine& engine, const tc::Options& opt) {
+int runHeadless(tc::Engine& engine, const tc::Options& opt, const tc::kit::HandGuide& guide) {
   std::vector<tc::script::Command> commands;
   if (int rc = readScript(opt, commands)) return rc;
   tc::ScriptRunner runner(engine, opt.script.empty() ? "(no script)" : opt.script);
-  std::unique_ptr<tc::OffscreenView> view;
-  runner.screenshot = [&](const std::string& file, std::string& error) {
-    if (!view) view = tc::OffscreenView::create(engine, error);
-    return view && view->screenshot(file, error);
-  };
-  // The dishes' photos are drawn off-screen too, by the same view.
-  engine.photoCamera().setDeveloper([&](const tc::PhotoRequest& r) {
-    tc::PhotoPicture p;
-    if (!view) view = tc::OffscreenView::create(engine, p.error);
-    return view ? view->photo(r) : p;
-  });
-  struct Undevelop {
-    tc::Engine& e;
-    ~Undevelop() { e.photoCamera().setDeveloper({}); }
-  } undevelop{engine};
-  runner.bannerAreas = tc::ads::bannerAreas;
-  // Every script also checks that each tutorial hand it meets points at what to do.
-  tc::kit::HandWatch hands(engine);
-  if (!commands.empty()) runner.check = [&hands](bool last) { return hands.step(last); };
+  tc::HeadlessGame game(engine, runner, guide, !commands.empty());
   int rc = runner.run(commands);
   if (rc != 0) {
     std::fprintf(stderr, "%s\n", runner.failure().c_str());
@@ -142,6 +125,9 @@ int main(int argc, char** argv) {
   tc::applyAdPolicy(std::move(policy));
   tc::AdsTestPanel::Enabled = opt.adsTestPanel;
   tc::installTapToCarry(engine);
+  // What each step asks of a child, for one-tap play and the scripts' follow-hand.
+  tc::kit::HandGuide guide(engine);
+  tc::kit::installOneTap(engine, guide);
 
   try {
     engine.setSceneList(engine.assets().sceneList());
@@ -157,7 +143,7 @@ int main(int argc, char** argv) {
   // The error log has said why; a window would only show black.
   if (!engine.sceneLoadError().empty()) return 2;
 
-  if (opt.headless) return runHeadless(engine, opt);
+  if (opt.headless) return runHeadless(engine, opt, guide);
   tc::WindowConfig wc{opt.windowWidth,    opt.windowHeight, opt.fullscreen, opt.screenshotAt,
                       opt.screenshotFile, opt.quitAfter,    opt.frameLog,   opt.drawRecord};
   std::vector<tc::script::Command> commands;

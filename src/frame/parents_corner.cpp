@@ -7,6 +7,7 @@
 #include "ads/ad_policy.h"
 #include "ads/ads_calling.h"
 #include "ads/gdpr.h"
+#include "frame/one_tap.h"
 #include "frame/parent_gate.h"
 #include "frame/privacy_text.h"
 #include "frame/setting_popup.h"
@@ -56,6 +57,7 @@ void ParentsCorner::start() {
   musicSwitch->addListener([this] { MusicSwitch(); });
   soundSwitch->addListener([this] { SoundSwitch(); });
   tapSwitch->addListener([this] { TapSwitch(); });
+  if (oneTapSwitch) oneTapSwitch->addListener([this] { OneTapSwitch(); });
   privacyButton->addListener([this] { PrivacyChoice(); });
   privacyMore->addListener([this] { OpenPrivacyPage(); });
   adsMore->addListener([this] { OpenAdsPage(); });
@@ -208,6 +210,12 @@ void ParentsCorner::TapSwitch() {
   refresh();
 }
 
+void ParentsCorner::OneTapSwitch() {
+  click();
+  engine().prefs().setInt(kOneTapPref, tc::oneTapOn() ? 0 : 1);
+  refresh();
+}
+
 void ParentsCorner::PrivacyChoice() {
   click();
   if (!ads::privacyOptionsAvailable()) {
@@ -230,6 +238,7 @@ void ParentsCorner::refresh() {
   showSprite(*soundSwitch, ss::effectsOn() ? s.SoundOn : s.SoundOff);
   showSprite(*tapSwitch, tapToCarryOn() ? tapOn : tapOff);
   if (tapNote) tapNote->text = tapToCarryOn() ? kTapNoteOn : kTapNoteOff;
+  if (oneTapSwitch) showSprite(*oneTapSwitch, tc::oneTapOn() ? oneTapOn : oneTapOff);
   auto light = [this](std::vector<Ref<Image>>& steps, bool on, float level) {
     long lit = on ? std::lround(level * kSteps) : 0;
     for (size_t k = 0; k < steps.size(); ++k) steps[k]->sprite = static_cast<long>(k) < lit ? stepOn : stepOff;
@@ -293,6 +302,9 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .field("tapOn", &ParentsCorner::tapOn)
       .field("tapOff", &ParentsCorner::tapOff)
       .field("tapNote", &ParentsCorner::tapNote)
+      .field("oneTapSwitch", &ParentsCorner::oneTapSwitch)
+      .field("oneTapOn", &ParentsCorner::oneTapOn)
+      .field("oneTapOff", &ParentsCorner::oneTapOff)
       .field("privacyButton", &ParentsCorner::privacyButton)
       .field("privacyNote", &ParentsCorner::privacyNote)
       .field("privacyMore", &ParentsCorner::privacyMore)
@@ -311,6 +323,7 @@ void ParentsCorner::bind(ClassBuilder<ParentsCorner>& c) {
       .method("MusicSwitch", &ParentsCorner::MusicSwitch)
       .method("SoundSwitch", &ParentsCorner::SoundSwitch)
       .method("TapSwitch", &ParentsCorner::TapSwitch)
+      .method("OneTapSwitch", &ParentsCorner::OneTapSwitch)
       .method("PrivacyChoice", &ParentsCorner::PrivacyChoice)
       .method("OpenPrivacyPage", &ParentsCorner::OpenPrivacyPage)
       .method("OpenAdsPage", &ParentsCorner::OpenAdsPage)

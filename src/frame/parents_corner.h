@@ -2,10 +2,11 @@
 // The parents' corner, reached from the settings panel past the parental gate:
 // a volume for the music and one for effects and voices (their switches are
 // the settings panel's two buttons, kept in step with them), the privacy choice
-// (the consent form shown again), the switch for tap-to-carry (frame/tap_to_carry.h),
-// and two pages over it, each at the size of every other text and turned page
-// by page: what the game collects (the privacy text, frame/privacy_text.h) and
-// how its ads are chosen under the ad policy in force.
+// (the consent form shown again), the switches for tap-to-carry
+// (frame/tap_to_carry.h) and one-tap play (frame/one_tap.h), and two pages
+// over it, each at the size of every other text and turned page by page: what
+// the game collects (the privacy text, frame/privacy_text.h) and how its ads
+// are chosen under the ad policy in force.
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class ParentsCorner : public Behaviour {
   Ref<Text> tapNote;  // says how pieces are moved, as the switch stands (two lines)
   static constexpr const char* kTapNoteOn = "Tap a piece, then\ntap where it goes";
   static constexpr const char* kTapNoteOff = "Off: drag each\npiece where it goes";
+  Ref<Button> oneTapSwitch;  // one-tap play on or off (frame/one_tap.h)
+  const Sprite* oneTapOn = nullptr;
+  const Sprite* oneTapOff = nullptr;
   Ref<Button> privacyButton;
   Ref<Text> privacyNote;  // what the privacy choice does, or what it did: one short line
   Ref<Button> privacyMore;       // opens the pages with the privacy text
@@ -55,6 +59,7 @@ class ParentsCorner : public Behaviour {
   void MusicSwitch();
   void SoundSwitch();
   void TapSwitch();
+  void OneTapSwitch();
   void PrivacyChoice();
   void OpenPrivacyPage();
   void OpenAdsPage();

@@ -12,7 +12,10 @@
 // - the whole hand on the screen, at both ends (and at its largest, for one
 //   that pulses).
 // A hand hidden (or still showing when the script ends) that never did is a
-// fault, named with where its tip was.
+// fault, named with where its tip was. It is judged at rest only (no finger
+// down, no carry playing, nothing over the game such as the parental gate or
+// a full-screen ad): a hand that came and went while a finger was down the
+// whole time (a piece brought as its hand showed) is not judged.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +27,6 @@ namespace tc {
 
 class Engine;
 class SceneObject;
-class TweenAnimation;
 
 namespace kit {
 
@@ -38,17 +40,16 @@ class HandWatch {
  private:
   struct Hand {
     Ref<SceneObject> object;
-    Ref<TweenAnimation> bob;  // its bobbing or pulsing, if any
     bool shown = false;
     bool pointed = false;  // its tip was on what to press, in sight
     bool reached = false;  // a hand that moves: its tip at the far end on where it goes
     bool moves = false;
+    bool watched = false;  // seen at rest at least once
     double shownAt = 0;
     std::string fault;  // the last miss seen while it showed
   };
   void scan();
   void watch(Hand& h);
-  Vec2 tipWorld(SceneObject& o) const;
   bool pressable(Vec2 screen) const;
   bool dropTarget(Vec2 world, Vec2 screen) const;
   std::string judge(Hand& h);

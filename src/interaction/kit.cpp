@@ -5,6 +5,7 @@
 #include "ads/ads_calling.h"
 #include "frame/dish_photo.h"
 #include "interaction/drag.h"
+#include "interaction/hand_guide.h"
 #include "platform/tween_animation.h"
 #include "sound/sound_manager.h"
 
@@ -59,6 +60,9 @@ void choiceOffered(SceneObject* grid) {
   if (grid) show(grid->findChild("hand"));
 }
 
+void toolOffered(SceneObject* tool) { choiceOffered(tool); }
+void toolDone(SceneObject* tool) { choiceMade(tool); }
+
 void show(SceneObject* o) {
   if (o) o->setActive(true);
 }
@@ -66,22 +70,43 @@ void hide(SceneObject* o) {
   if (o) o->setActive(false);
 }
 
-namespace {
-// The middle of what a press or a drop meets on o: its box trigger, else its rectangle.
 Vec2 hitMiddle(SceneObject& o) {
   if (auto* box = o.get<BoxTrigger>()) return o.worldMatrix().apply(box->offset);
   return o.position().xy();
+}
+
+namespace {
+// Where the hand's middle stands, in its parent's space, for its tip to be at a world point.
+Vec2 handStandFor(SceneObject& hand, Vec2 world) {
+  Vec2 tip = hand.localMatrix().applyVector({kHandTipX * hand.size().x, kHandTipY * hand.size().y});
+  SceneObject* parent = hand.parent();
+  Affine toParent = parent ? parent->worldMatrix().inverse() : Affine{};
+  return toParent.apply(world) - tip;
+}
+}  // namespace
+
+void pointHand(SceneObject* hand, SceneObject* at) {
+  if (!hand || !at) throw MissingReference("pointing a hand with an empty reference");
+  Vec2 p = handStandFor(*hand, hitMiddle(*at));
+  hand->setLocalPosition({p.x, p.y, hand->localPosition().z});
+}
+
+namespace {
+// Where a piece is picked up: one held now at its home, where letting go sends it.
+Vec2 pickMiddle(SceneObject& piece) {
+  auto* d = piece.get<DragPiece>();
+  if (!d || !d->held() || !d->isPosAssigned) return hitMiddle(piece);
+  Vec3 now = piece.localPosition();
+  piece.setLocalPosition({d->InitialPosition.x, d->InitialPosition.y, now.z});
+  Vec2 home = hitMiddle(piece);
+  piece.setLocalPosition(now);
+  return home;
 }
 }  // namespace
 
 void aimHand(SceneObject* hand, SceneObject* piece, SceneObject* target) {
   if (!hand || !piece || !target) throw MissingReference("aiming a hand with an empty reference");
-  // Where the hand's middle stands, in its parent's space, for its tip to be at a world point.
-  Vec2 tip = hand->localMatrix().applyVector({kHandTipX * hand->size().x, kHandTipY * hand->size().y});
-  SceneObject* parent = hand->parent();
-  Affine toParent = parent ? parent->worldMatrix().inverse() : Affine{};
-  auto standFor = [&](Vec2 world) { return toParent.apply(world) - tip; };
-  Vec2 from = standFor(hitMiddle(*piece)), to = standFor(hitMiddle(*target));
+  Vec2 from = handStandFor(*hand, pickMiddle(*piece)), to = handStandFor(*hand, hitMiddle(*target));
   float z = hand->localPosition().z;
   hand->setLocalPosition({from.x, from.y, z});
   auto* bob = hand->get<TweenAnimation>();
@@ -160,7 +185,8 @@ void capOff(SceneObject* cap, SceneObject* bottle, SceneObject* hand) {
   cap->setActive(false);
   if (auto* a = cap->get<Animator>()) a->setEnabled(false);
   button(cap).setEnabled(false);
-  show(hand);
+  // A second opening after the bottle was poured (its button stayed on) brings no hand.
+  if (bottle && bottle->activeInHierarchy()) show(hand);
   arm(bottle);
 }
 
@@ -211,6 +237,7 @@ void showNext(SceneObject* button, ParticleEffect* confetti, bool withCheer) {
   if (withCheer) cheer(kNextButtonCheer);
   if (confetti) confetti->play();
   show(button);
+  expectPress(button);
 }
 
 void photo(const char* dish, const std::vector<SceneObject*>& objects, const std::vector<SceneObject*>& leaveOut) {
@@ -253,6 +280,9 @@ Steps& Steps::show(const Ref<SceneObject>& o) {
   return call([o, since] {
     if (!takenSince(o.get(), since)) kit::show(o.get());
   });
+}
+Steps& Steps::showNext(const Ref<SceneObject>& button) {
+  return call([button] { kit::showNext(button.get(), nullptr, false); });
 }
 Steps& Steps::hide(const Ref<SceneObject>& o) {
   return call([o] { kit::hide(o.get()); });
@@ -302,6 +332,25 @@ Tween starTrail(SceneObject* star, const std::vector<Vec3>& points) {
 
 // ---- hold-to-fill bar ----------------------------------------------------------------
 
+namespace {
+// The last bar begun, with its owner: the tween is looked at only while the
+// owner lives (and so the engine that runs it).
+struct LastFill {
+  EntityId owner;
+  Tween fill;
+};
+LastFill& lastFill() {
+  static LastFill f;
+  return f;
+}
+}  // namespace
+
+bool fillUnderway() {
+  const LastFill& f = lastFill();
+  if (!EntityTable::current().resolve(f.owner)) return false;
+  return f.fill.isActive() && !f.fill.isComplete();
+}
+
 void beginFill(const Entity& owner, FillBar b, const FillSpec& spec, FillCallbacks cb) {
   if (b.val) {
     b.fill.play();  // a finished tween stays finished
@@ -325,6 +374,7 @@ void beginFill(const Entity& owner, FillBar b, const FillSpec& spec, FillCallbac
   if (cb.done) b.fill.onComplete(std::move(cb.done));
   if (cb.onPlay) b.fill.onPlay(std::move(cb.onPlay));
   if (cb.onPause) b.fill.onPause(std::move(cb.onPause));
+  lastFill() = {owner.id(), b.fill};
 }
 
 void endFill(Tween& fill) { fill.pause(); }

@@ -81,10 +81,17 @@ void hide(SceneObject* o);
 // middle, x right and y up.
 inline constexpr float kHandTipX = (28.0f - 80.0f) / 160.0f;
 inline constexpr float kHandTipY = (90.0f - 24.0f) / 180.0f;
+// The middle of what a press or a drop meets on o (world units): its box
+// trigger, else its rectangle.
+Vec2 hitMiddle(SceneObject& o);
 // For a hand that shows one step for pieces in several places: its bobbing set
 // to start with the tip on the piece and end on where it goes (the middles of
-// their hit areas). Call it before the hand shows.
+// their hit areas; a piece held now is pointed at at its home, where letting
+// go sends it). Call it before the hand shows.
 void aimHand(SceneObject* hand, SceneObject* piece, SceneObject* target);
+// A hand that stays in place (a pulse) moved to point at another object: a
+// grid whose every choice is to be made points at the next one.
+void pointHand(SceneObject* hand, SceneObject* at);
 
 // A tutorial hand shows only while its action is still to do. The action's
 // handler (a receiver's row, a button) says it happened: the hand hides, and
@@ -111,6 +118,10 @@ void choiceMade(SceneObject* grid);
 // For a grid whose choices open after it shows (machines that wait for the
 // cup): its hand, hidden in the scene, shows when they open.
 void choiceOffered(SceneObject* grid);
+// A tool to rub (a grinder): its child "hand", hidden in the scene, shows
+// when the tool is offered and goes when its work is done.
+void toolOffered(SceneObject* tool);
+void toolDone(SceneObject* tool);
 
 struct Arm {
   bool animator = false;  // also switch the piece's own animator on
@@ -119,7 +130,7 @@ struct Arm {
 void arm(SceneObject* piece, Arm opt = {});
 
 // A cap that has opened: it goes, its animator and button off; its bottle is
-// armed and the bottle's hand shows.
+// armed and the bottle's hand shows (unless the bottle is gone, poured already).
 void capOff(SceneObject* cap, SceneObject* bottle, SceneObject* hand);
 
 // The object's component of type T: a MissingReference naming the object and
@@ -167,7 +178,8 @@ DragPiece* makeDraggable(SceneObject* o, Piece opt = {});
 
 // ---- next button, interstitial, time scale ----------------------------------------
 
-// Shown with cheer 11 (and confetti when given).
+// Shown with cheer 11 (and confetti when given). It is the press its step
+// waits for (kit::expectPress, interaction/hand_guide.h): a next button needs no hand.
 void showNext(SceneObject* button, ParticleEffect* confetti = nullptr, bool withCheer = true);
 // The chain never waits for the ad.
 void interstitial();
@@ -200,6 +212,7 @@ class Steps {
   // Shows o, unless o is a hand whose action was taken since this chain was
   // made (handDone): a piece used early does not bring its hand back.
   Steps& show(const Ref<SceneObject>& o);
+  Steps& showNext(const Ref<SceneObject>& button);  // kit::showNext, without its cheer
   Steps& hide(const Ref<SceneObject>& o);
   // The two halves of the curtain wipe: fill the curtain's image to 1 (showing
   // it first, after delay), and back to 0. Steps between them may wait too.
@@ -268,6 +281,8 @@ struct FillCallbacks {
 // its callbacks, which may hold pointers into it, stop quietly.
 void beginFill(const Entity& owner, FillBar b, const FillSpec& spec, FillCallbacks cb = {});
 void endFill(Tween& fill);
+// The last bar begun is not full yet (running or paused).
+bool fillUnderway();
 
 // ---- drop receivers -------------------------------------------------------------
 

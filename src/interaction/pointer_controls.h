@@ -44,6 +44,7 @@ class newDrag : public Behaviour {
 
   void awake() override;
   unsigned uiEvents() const override { return kUiPointerDown | kUiPointerUp | kUiBeginDrag | kUiDrag | kUiEndDrag; }
+  bool rubbedByTap() const override { return true; }
   void onUiBeginDrag(const UiPointerEvent&) override;
   void onUiDrag(const UiPointerEvent& e) override;
   void onUiEndDrag(const UiPointerEvent&) override;

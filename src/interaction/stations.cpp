@@ -39,7 +39,8 @@ Steps BatterTable::bringGrinder(Steps before, float delay) const {
       .slide(p_.barFrame, kBarFrameAt)
       .slide(p_.grinder, kGrinderAt, {.delay = delay})
       .click()
-      .show(p_.arrows);
+      .show(p_.arrows)
+      .call([grinder = p_.grinder] { toolOffered(grinder.get()); });
 }
 
 void BatterTable::grind(const FillSpec& spec, std::function<void()> done) const {
@@ -57,6 +58,7 @@ Steps BatterTable::grinderAway(GrinderAway opt) const {
   for (int k = 0; k < opt.keepFrom && k < static_cast<int>(bar_.framing.size()); ++k)
     hide(bar_.framing[static_cast<size_t>(k)].get());
   hide(p_.arrows.get());
+  toolDone(p_.grinder.get());
   if (auto* d = p_.grinder->get<newDrag>()) d->setEnabled(false);
   hide(p_.barFrame.get());
   return steps(&owner_).slide(p_.grinder, kGrinderAway, {.delay = opt.delay});
@@ -173,7 +175,8 @@ void choose(SceneObject* grid, int i, const Choice& c) {
   }
   if (c.rings) markChoice(*c.rings, i);
   show(c.group);
-  show(c.next);
+  // The next button declares its press, for the guide where no hand points at it.
+  if (c.next) showNext(c.next, nullptr, false);
 }
 
 }  // namespace tc::kit

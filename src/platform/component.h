@@ -80,6 +80,9 @@ class Component : public Entity {
   // receiver's (a coin into its outline): the world square its centre must
   // reach, for the layout check. False for every other component.
   virtual bool landingSquare(Vec2& centre, float& halfSide) const { return false; }
+  // A UI tool worked by rubbing it: with tap-to-carry on, a tap on it rubs it
+  // for a second (Input). Other things dragged (a carousel's swipe) are not.
+  virtual bool rubbedByTap() const { return false; }
   // Trigger overlap: first physics step of an overlap, every step while it lasts, its end.
   virtual void onTriggerEnter(BoxTrigger& other) {}
   virtual void onTriggerStay(BoxTrigger& other) {}

@@ -29,6 +29,8 @@ void Input::pointerUp(Vec2 p) {
 void Input::reset() {
   // A scene change ends any press and any carry: nothing of the old scene is told.
   planned_.clear();
+  planDone_ = nullptr;
+  pressTaken_ = false;
   picked_ = nullptr;
   pressed_ = false;
   dragging_ = false;
@@ -99,6 +101,11 @@ bool carriable(const SceneObject& o) {
     if (c->isActiveAndEnabled() && c->carriedByTap()) return true;
   return false;
 }
+bool rubbable(const SceneObject& o) {
+  for (auto& c : o.components())
+    if (c->isActiveAndEnabled() && c->rubbedByTap()) return true;
+  return false;
+}
 float referenceHeightPx() { return kReferenceHeight * screen().canvasScale(); }
 }  // namespace
 
@@ -135,11 +142,21 @@ Vec2 Input::rubPoint(Vec2 at, float seconds) {
   return at + Vec2{std::cos(a) * r - r, std::sin(a) * r};
 }
 
-void Input::planRub(Vec2 at) {
-  int n = static_cast<int>(kRubTime * 60);
+void Input::planTap(Vec2 at) {
   planned_.push_back({{Kind::Down, at}});
-  for (int i = 1; i <= n; ++i) planned_.push_back({{Kind::Move, rubPoint(at, static_cast<float>(i) / 60)}});
+  planned_.push_back({{Kind::Up, at}});
+}
+
+void Input::planRub(Vec2 at, Vec2 to, float seconds, std::function<bool()> done) {
+  // Circles on the spot, swept from one end to the other and back every two seconds.
+  int n = std::max(1, static_cast<int>(seconds * 60));
+  planned_.push_back({{Kind::Down, at}});
+  for (int i = 1; i <= n; ++i) {
+    float t = static_cast<float>(i) / 60, sweep = 0.5f - 0.5f * std::cos(t * kPi);
+    planned_.push_back({{Kind::Move, rubPoint(at, t) + (to - at) * sweep}});
+  }
   planned_.push_back({{Kind::Up, planned_.back().front().pos}});
+  planDone_ = std::move(done);
 }
 
 // A finger resting on a tool that is rubbed rubs it while it stays: after a
@@ -158,6 +175,16 @@ void Input::handle(const Event& e) {
   Vec2 prev = lastPos_;
   position_ = e.pos;
   lastPos_ = e.pos;
+  if (!playingPlan_) {
+    // The player's own finger: a press one-tap play takes is not the game's, to its release.
+    if (e.kind == Kind::Down) {
+      pressTaken_ = takePress && takePress(e.pos);
+      if (pressTaken_) return;
+    } else if (pressTaken_) {
+      if (e.kind == Kind::Up) pressTaken_ = false;
+      return;
+    }
+  }
   switch (e.kind) {
     case Kind::Down: {
       if (picked_ && tapsCarry() && startCarry(e.pos)) break;
@@ -173,7 +200,7 @@ void Input::handle(const Event& e) {
       clickTarget_ = answering(h.ui, kUiClick);
       dragTarget_ = answering(h.ui, kUiBeginDrag | kUiDrag | kUiEndDrag);
       pressCarriable_ = boxObject_ && carriable(*boxObject_) && !clickTarget_;
-      pressRubbable_ = !boxObject_ && dragTarget_ && !clickTarget_;
+      pressRubbable_ = !boxObject_ && dragTarget_ && !clickTarget_ && rubbable(*dragTarget_);
       UiPointerEvent ev{e.pos, {0, 0}, pressPos_};
       if (h.box) sendBox(0);
       sendUi(pressTarget_.get(), kUiPointerDown, ev);
@@ -207,7 +234,7 @@ void Input::handle(const Event& e) {
       if (dragging_) sendUi(dragTarget_.get(), kUiEndDrag, ev);
       if (tap && tapsCarry()) {
         if (pressedPiece && pressedPiece->activeInHierarchy()) picked_ = pressedPiece;
-        if (pressRubbable_ && dragTarget_ && dragTarget_->activeInHierarchy()) planRub(pressPos_);
+        if (pressRubbable_ && dragTarget_ && dragTarget_->activeInHierarchy()) planRub(pressPos_, pressPos_, kRubTime);
       }
       dragging_ = false;
       holdRubbing_ = false;
@@ -222,12 +249,20 @@ void Input::dispatch() {
   if (!planned_.empty()) {
     // A carry or a rub plays; the player's own pointer waits for it.
     queue_.clear();
+    if (planDone_ && planned_.size() > 1 && planDone_()) {
+      // Done early: the rub lets go where it is.
+      planned_.clear();
+      planned_.push_back({{Kind::Up, lastPos_}});
+    }
     std::vector<Event> now = std::move(planned_.front());
     planned_.pop_front();
+    if (planned_.empty()) planDone_ = nullptr;
+    playingPlan_ = true;
     for (const Event& e : now) {
       if (e.kind == Kind::Up) releasedThisFrame = true;
       handle(e);
     }
+    playingPlan_ = false;
   }
   while (!queue_.empty()) {
     Event e = queue_.front();

@@ -17,12 +17,12 @@
 // elsewhere that is not on a UI control carries it there: a press at the
 // piece, a straight move to the tap's point at a drag's pace, and a release,
 // fed through this same queue, so the piece, its receivers and the triggers
-// see exactly a drag. A tap on a UI tool that is dragged (a whisk to rub) rubs
-// it: a press, circles for a second, a release; a press held still on such a
-// tool for kHoldToRub rubs it for as long as it is held. Pointer input from
-// the player is ignored while a carry or a rub plays (a held rub listens only
-// for the finger's release); a press on a UI control, or on another piece,
-// forgets the picked piece.
+// see exactly a drag. A tap on a UI tool that is rubbed (a whisk,
+// Component::rubbedByTap) rubs it: a press, circles for a second, a release; a
+// press held still on such a tool for kHoldToRub rubs it for as long as it is
+// held. Pointer input from the player is ignored while a carry or a rub plays
+// (a held rub listens only for the finger's release); a press on a UI control,
+// or on another piece, forgets the picked piece.
 #include <deque>
 #include <functional>
 #include <vector>
@@ -66,6 +66,19 @@ class Input {
   SceneObject* picked() const;
   bool carrying() const { return !planned_.empty(); }
 
+  // Read at each press of the player's own (none of a planned carry, rub or
+  // tap): true when it takes the press, which and whose moves and release
+  // then do not reach the game (one-tap play plans what the step asks instead).
+  std::function<bool(Vec2 screenPos)> takePress;
+  // Input played a frame at a time through this same queue, as a finger's
+  // would be, while the player's own waits: a press and a release at a point;
+  // a carry at a drag's pace; a rub (circles on the spot, swept between at
+  // and to when they differ) for at most seconds, ended at the first frame
+  // done() says so.
+  void planTap(Vec2 at);
+  void planDrag(Vec2 from, Vec2 to);
+  void planRub(Vec2 at, Vec2 to, float seconds, std::function<bool()> done = {});
+
   // Where a press at this point lands (platform/hit_area.h).
   using Hit = PointerHit;
   Hit hitTest(Vec2 screenPos, bool nearest = true) const;
@@ -80,8 +93,6 @@ class Input {
   // Tap-to-carry: true when the press at p starts a carry or a rub (it is then
   // not handled as a press of its own).
   bool startCarry(Vec2 p);
-  void planDrag(Vec2 from, Vec2 to);
-  void planRub(Vec2 at);
   // The point of a rub `seconds` after it began at `at`: two circles a second.
   static Vec2 rubPoint(Vec2 at, float seconds);
   void holdRub();
@@ -106,6 +117,9 @@ class Input {
   double pressTime_ = 0;                    // unscaled time of the press in progress
   bool holdRubbing_ = false;                // the press in progress rubs its tool while held
   std::deque<std::vector<Event>> planned_;  // a carry or a rub, one frame's events per entry
+  std::function<bool()> planDone_;          // a planned rub ends early when it says so
+  bool playingPlan_ = false;                // the events handled now are planned ones
+  bool pressTaken_ = false;                 // takePress took the player's press in progress
 };
 
 }  // namespace tc

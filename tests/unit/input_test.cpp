@@ -413,6 +413,7 @@ class PiecePresser : public Presser {
 class DragProbe : public UiProbe {
  public:
   unsigned uiEvents() const override { return kUiPointerDown | kUiPointerUp | kUiBeginDrag | kUiDrag | kUiEndDrag; }
+  bool rubbedByTap() const override { return true; }
 };
 
 class HitAreaTest : public InputTest {
@@ -580,6 +581,48 @@ TEST_F(HitAreaTest, ATapOnARubbedToolStillRubsForASecond) {
   tick(80);
   EXPECT_GT(std::count(whisk->seen.begin(), whisk->seen.end(), "drag"), 50);
   EXPECT_EQ(whisk->seen.back(), "end");
+}
+
+// A hook may take the player's own presses (one-tap play does): such a press
+// and its release reach nothing, while input planned through the queue goes
+// past the hook as a finger's would.
+TEST_F(UiInputTest, APressTheHookTakesReachesNothingAndPlannedInputGoesPastIt) {
+  build(kBindings, R"("CanvasGroup": { "blocksRaycasts": false },)");
+  int asked = 0;
+  eng().input().takePress = [&](Vec2) {
+    ++asked;
+    return true;
+  };
+  pressPx(centre());
+  releasePx(centre());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(listener->clicks, 0);
+  eng().input().planTap(centre());
+  tick(3);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(listener->clicks, 2);
+  // A press the hook lets through is the game's as before.
+  eng().input().takePress = [](Vec2) { return false; };
+  pressPx(centre());
+  releasePx(centre());
+  EXPECT_EQ(listener->clicks, 4);
+}
+
+// A planned rub goes on for at most its time and lets go at the first frame
+// its done() says so; the player's own presses wait for it.
+TEST_F(UiInputTest, APlannedRubLetsGoWhenItIsDone) {
+  build(kBindings);
+  int frames = 0;
+  eng().input().planRub(centre(), centre() + Vec2{100, 0}, 10, [&] { return ++frames >= 20; });
+  tick(5);
+  EXPECT_TRUE(eng().input().carrying());
+  EXPECT_TRUE(eng().input().pressed());
+  pressPx(centre());  // the player's press waits
+  releasePx(centre());
+  tick(20);
+  EXPECT_FALSE(eng().input().carrying());
+  EXPECT_FALSE(eng().input().pressed());
+  EXPECT_LT(frames, 30);
 }
 
 }  // namespace

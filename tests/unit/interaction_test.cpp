@@ -5,16 +5,21 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/game_types.h"
 #include "interaction/drag.h"
+#include "frame/one_tap.h"
+#include "interaction/hand_guide.h"
 #include "interaction/hand_watch.h"
+#include "interaction/one_tap.h"
 #include "interaction/kit.h"
 #include "interaction/kit_demo.h"
 #include "interaction/pointer_controls.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/prefs.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -1229,6 +1234,10 @@ json bobbing(tc::Vec2 to) {
   return {{"kind", "localMove"}, {"to", {to.x, to.y}}, {"duration", 0.5}, {"loops", -1}, {"loopType", "Yoyo"}};
 }
 json pulsing() { return {{"kind", "scale"}, {"to", {1.15, 1.15}}, {"duration", 0.5}, {"loops", -1}, {"loopType", "Yoyo"}}; }
+// The receiver the hands' pieces go to.
+json bowlAt(tc::Vec2 at) {
+  return {{"name", "bowl"}, {"pos", {at.x, at.y}}, {"size", {300, 300}}, {"BoxTrigger", json::object()}, {"RowTable", json::object()}};
+}
 // A hand picture whose finger tip is at the point given (canvas units), bobbing to another tip point.
 json handAt(tc::Vec2 tip, json bob) {
   tc::Vec2 middle{tip.x - tc::kit::kHandTipX * 160, tip.y - tc::kit::kHandTipY * 180};
@@ -1255,11 +1264,7 @@ const WatchedHand kWatchedHands[] = {
 class HandWatchTest : public KitOptionsTest, public ::testing::WithParamInterface<WatchedHand> {};
 
 TEST_P(HandWatchTest, AShownHandMustPointAtWhatToPressAndWhereItGoes) {
-  json bowl = {{"name", "bowl"},
-               {"pos", {300, 0}},
-               {"size", {300, 300}},
-               {"BoxTrigger", json::object()},
-               {"RowTable", json::object()}};
+  json bowl = bowlAt({300, 0});
   json button = {{"name", "button"}, {"pos", {0, 300}}, {"size", {180, 180}}, {"Image", json::object()}, {"Button", json::object()}};
   json low = piece("low", {-400, -480});
   scene(json::array({piece("sugar", {-400, 0}), low, bowl, button, GetParam().hand}));
@@ -1281,5 +1286,160 @@ TEST_P(HandWatchTest, AShownHandMustPointAtWhatToPressAndWhereItGoes) {
 
 INSTANTIATE_TEST_SUITE_P(Hands, HandWatchTest, ::testing::ValuesIn(kWatchedHands),
                          [](const ::testing::TestParamInfo<WatchedHand>& i) { return std::string(i.param.name); });
+
+// ---- what a step asks, and one-tap play --------------------------------------------
+
+// The hand guide reads a shown hand as the child would: what its finger tip
+// points at where its bobbing starts, and where the tip goes.
+struct AskedHand {
+  const char* name;
+  json hand;
+  const char* asks;  // what the guide asks ("" for nothing)
+};
+void PrintTo(const AskedHand& a, std::ostream* os) { *os << a.name; }
+
+json pulsingTo(float size) {
+  return {{"kind", "scale"}, {"to", {size, size}}, {"duration", 0.5}, {"loops", -1}, {"loopType", "Yoyo"}};
+}
+
+const AskedHand kAskedHands[] = {
+    {"APieceToItsReceiver", handAt({-400, 0}, bobbing({300, 0})), "drag \"sugar\" to \"bowl\""},
+    {"AButton", handAt({0, 300}, pulsing()), "tap \"button\""},
+    {"AToolToRub", handAt({600, -300}, pulsing()), "rub \"tool\" until its bar is full"},
+    {"BesideThePiece", handAt({-200, 0}, bobbing({300, 0})), ""},
+    {"APieceAndNoPlaceToGo", handAt({-400, 0}, pulsing()), ""},
+    // Read where it rests: at its largest the tip leaves the button.
+    {"ABigPulseAtAButtonsEdge", handAt({0, 380}, pulsingTo(1.8f)), "tap \"button\""},
+};
+
+class HandGuideTest : public KitOptionsTest, public ::testing::WithParamInterface<AskedHand> {
+ protected:
+  // A piece, its receiver, a button and a tool to rub, and the hand.
+  void build(json hand) {
+    json bowl = bowlAt({300, 0});
+    json button = {{"name", "button"}, {"pos", {0, 300}}, {"size", {180, 180}}, {"Image", json::object()}, {"Button", json::object()}};
+    json tool = {{"name", "tool"}, {"pos", {600, -300}}, {"size", {200, 200}}, {"Image", json::object()}, {"newDrag", json::object()}};
+    scene(json::array({piece("sugar", {-400, 0}), bowl, button, tool, hand}));
+  }
+};
+
+TEST_P(HandGuideTest, AShownHandAsksForWhatItPointsAt) {
+  build(GetParam().hand);
+  tc::kit::HandGuide guide(*engine);
+  EXPECT_FALSE(guide.handAsks());
+  obj("hand")->setActive(true);
+  seconds(0.25);  // half-way through its bobbing
+  std::optional<tc::HandAsk> ask = guide.handAsks();
+  if (std::string(GetParam().asks).empty()) {
+    EXPECT_FALSE(ask) << ask->text;
+    return;
+  }
+  ASSERT_TRUE(ask);
+  EXPECT_EQ(ask->text, GetParam().asks);
+  EXPECT_EQ(ask->step, "the hand \"Canvas/hand\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, HandGuideTest, ::testing::ValuesIn(kAskedHands),
+                         [](const ::testing::TestParamInfo<AskedHand>& i) { return std::string(i.param.name); });
+
+// A step that shows no hand waits for the press it declared: a next button.
+// A hand shown comes first; the button gone, nothing is asked.
+TEST_F(HandGuideTest, AStepWithoutAHandAsksForItsNextButton) {
+  build(handAt({-400, 0}, bobbing({300, 0})));
+  obj("button")->setActive(false);
+  tc::kit::HandGuide guide(*engine);
+  tc::kit::showNext(obj("button"), nullptr, false);
+  tick();
+  std::optional<tc::HandAsk> ask = guide.handAsks();
+  ASSERT_TRUE(ask);
+  EXPECT_EQ(ask->text, "tap \"button\"");
+  EXPECT_EQ(ask->step, "the press the step waits for, \"Canvas/button\"");
+  obj("hand")->setActive(true);
+  tick();
+  EXPECT_EQ(guide.handAsks()->text, "drag \"sugar\" to \"bowl\"");
+  obj("hand")->setActive(false);
+  obj("button")->setActive(false);
+  EXPECT_FALSE(guide.handAsks());
+  EXPECT_EQ(guide.pressablesOnScreen(), "\"sugar\", \"tool\"");
+}
+
+// One-tap play: a tap anywhere in a kitchen does what the hand shows, through
+// the input path; a grid's choice tapped is taken, tapped again goes on; the
+// home button keeps its press; off, nothing changes.
+class OneTapTest : public KitOptionsTest {
+ protected:
+  void build(bool withPiece) {
+    json bowl = bowlAt({300, 0});
+    auto button = [](const char* name, tc::Vec2 at) {
+      return json{{"name", name}, {"pos", {at.x, at.y}}, {"size", {170, 170}}, {"Image", json::object()}, {"Button", json::object()}};
+    };
+    json grid = {{"name", "grid"},
+                 {"pos", {0, -350}},
+                 {"children", {button("choice0", {-200, 0}), button("choice1", {200, 0}), handAt({-200, 0}, pulsing())}}};
+    grid["children"][2]["active"] = withPiece ? false : true;
+    json items = json::array({bowl, grid, button("next", {600, 300}), button("home", {-840, 340})});
+    if (withPiece) {
+      items.push_back(piece("sugar", {-400, 0}));
+      json h = handAt({-400, 0}, bobbing({300, 0}));
+      h["name"] = "sugarHand";
+      h["active"] = true;
+      items.push_back(h);
+    }
+    scene(items);
+    obj("next")->setActive(false);
+    bowl_ = obj("bowl")->get<RowTable>();
+    bowl_->rows = [this](RowTable& r, tc::BoxTrigger& other) {
+      r.row(other, {.dragged = "sugar", .receiver = "bowl", .hand = obj("sugarHand"), .call = [this] { ++dropped; }});
+    };
+    for (const char* b : {"choice0", "choice1", "next", "home"})
+      obj(b)->get<tc::Button>()->addListener([this, b] { pressed.push_back(b); });
+    obj("choice0")->get<tc::Button>()->addListener([this] {
+      tc::kit::choiceMade(obj("grid"));
+      tc::kit::showNext(obj("next"), nullptr, false);
+    });
+    guide = std::make_unique<tc::kit::HandGuide>(*engine);
+    tc::kit::installOneTap(*engine, *guide);
+    engine->prefs().setInt(tc::kOneTapPref, 1);
+  }
+  void tap(tc::Vec2 canvas) {
+    press(canvas);
+    release();
+    seconds(1);
+  }
+  std::unique_ptr<tc::kit::HandGuide> guide;
+  RowTable* bowl_ = nullptr;
+  int dropped = 0;
+  std::vector<std::string> pressed;
+};
+
+TEST_F(OneTapTest, ATapAnywhereCarriesThePieceWhereItsHandGoes) {
+  build(true);
+  tap({700, -300});
+  EXPECT_EQ(dropped, 1);
+  EXPECT_FALSE(obj("sugar")->activeSelf());
+  // Nothing asked now: a tap does nothing at all.
+  tap({700, -300});
+  EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(OneTapTest, AChoiceTappedIsTakenAndTappedAgainGoesOn) {
+  build(false);
+  tap({600, -100});  // elsewhere: the hand's choice
+  EXPECT_EQ(pressed, std::vector<std::string>({"choice0"}));
+  tap({200, -350});  // another choice, tapped: taken
+  tap({200, -350});  // the same again: on to the next button
+  EXPECT_EQ(pressed, std::vector<std::string>({"choice0", "choice1", "next"}));
+  tap({-840, 340});  // home keeps its press
+  EXPECT_EQ(pressed.back(), "home");
+}
+
+TEST_F(OneTapTest, OffATapIsATap) {
+  build(true);
+  engine->prefs().setInt(tc::kOneTapPref, 0);
+  tap({700, -300});
+  EXPECT_EQ(dropped, 0);
+  tap({-200, -350});
+  EXPECT_EQ(pressed, std::vector<std::string>({"choice0"}));
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/game_types.h"
 #include "frame/ask_grown_up.h"
 #include "frame/game_manager.h"
+#include "frame/one_tap.h"
 #include "frame/parent_gate.h"
 #include "frame/parents_corner.h"
 #include "frame/privacy_text.h"
@@ -313,6 +314,31 @@ TEST_F(CornerTest, TheTapSwitchTurnsOneFingerPlayOffAndOnForTheInputToo) {
   EXPECT_TRUE(engine->input().tapToCarry());
   EXPECT_EQ(spriteOf(*corner->tapSwitch), corner->tapOn);
   EXPECT_EQ(corner->tapNote->text, tc::ParentsCorner::kTapNoteOn);
+}
+
+// One-tap play: off when nothing is stored, switched on and off by the
+// corner's switch, which shows its state; the choice is kept for the next start.
+TEST_F(CornerTest, TheOneTapSwitchIsOffUntilAGrownUpTurnsItOnAndIsRemembered) {
+  EXPECT_FALSE(tc::oneTapOn());
+  corner->openCorner();
+  answer(gate().answer());
+  ASSERT_TRUE(corner->isOpen());
+  EXPECT_EQ(spriteOf(*corner->oneTapSwitch), corner->oneTapOff);
+  corner->OneTapSwitch();
+  EXPECT_EQ(engine->prefs().getInt(tc::kOneTapPref, 0), 1);
+  EXPECT_TRUE(tc::oneTapOn());
+  EXPECT_EQ(spriteOf(*corner->oneTapSwitch), corner->oneTapOn);
+
+  start();  // another day
+  menu();
+  EXPECT_TRUE(tc::oneTapOn());
+  corner->openCorner();
+  answer(gate().answer());
+  ASSERT_TRUE(corner->isOpen());
+  EXPECT_EQ(spriteOf(*corner->oneTapSwitch), corner->oneTapOn);
+  corner->OneTapSwitch();
+  EXPECT_FALSE(tc::oneTapOn());
+  EXPECT_EQ(engine->prefs().getInt(tc::kOneTapPref, 1), 0);
 }
 
 // The privacy text as the corner shows it: on a page of its own, at the size

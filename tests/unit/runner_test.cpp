@@ -3,9 +3,13 @@
 // is; "force" skips the checks; the game's own checks fail a script too.
 #include "platform/headless/runner.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/hand_probe.h"
+#include "platform/ui.h"
 #include "platform/headless/script.h"
 #include "test_engine.h"
 
@@ -112,6 +116,97 @@ TEST(RunnerScript, ForceGoesOnlyBeforeAPress) {
   EXPECT_FALSE(cmds[2].force);
   EXPECT_THROW(tc::script::parse("force wait 1\n", "t.tcs"), tc::script::SyntaxError);
   EXPECT_THROW(tc::script::parse("force move-to \"a\"\n", "t.tcs"), tc::script::SyntaxError);
+}
+
+// follow-hand does what the game's probe says the step asks, through the
+// input path, and fails saying where it stands when the game asks nothing or
+// the same state comes back.
+class FakeHands : public tc::HandProbe {
+ public:
+  std::function<std::optional<tc::HandAsk>()> ask;
+  std::optional<tc::HandAsk> handAsks() const override { return ask ? ask() : std::nullopt; }
+  std::string pressablesOnScreen() const override { return "\"next\", \"bowl\""; }
+};
+
+class FollowHandTest : public RunnerTest {
+ protected:
+  std::string follow(const std::string& line) {
+    tc::ScriptRunner runner(eng(), "t.tcs");
+    runner.hands = &hands;
+    int rc = runner.run(tc::script::parse(line + "\n", "t.tcs"));
+    actions = runner.handActions();
+    return rc == 0 ? "" : runner.failure();
+  }
+  tc::HandAsk tapOn(const char* name) {
+    tc::HandAsk a;
+    a.at = tctest::screenOf(eng().find(name)->position().xy());
+    a.object = eng().find(name);
+    a.step = "the hand \"hand\"";
+    a.text = std::string("tap \"") + name + "\"";
+    return a;
+  }
+  FakeHands hands;
+  long actions = 0;
+};
+
+TEST_F(FollowHandTest, DoesWhatTheStepAsksUntilThePredicateHolds) {
+  int clicks = 0;
+  eng().find("next")->get<tc::Button>()->addListener([&] {
+    ++clicks;
+    eng().find("next")->setActive(false);
+  });
+  hands.ask = [&]() -> std::optional<tc::HandAsk> {
+    if (!eng().find("next")) return std::nullopt;
+    return tapOn("next");
+  };
+  EXPECT_EQ(follow("follow-hand until inactive \"next\" within 5"), "");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(actions, 1);
+}
+
+TEST_F(FollowHandTest, FailsNamingTheSceneTheLastThingDoneAndWhatIsOnTheScreen) {
+  hands.ask = [&]() -> std::optional<tc::HandAsk> { return std::nullopt; };
+  std::string failure = follow("follow-hand until inactive \"next\" within 60");
+  EXPECT_EQ(failure.rfind("t.tcs:1: expected follow-hand to reach inactive \"next\" within 60 s, found no hand and "
+                          "no press a step waits for, for 20 s, in scene \"",
+                          0),
+            0u)
+      << failure;
+  EXPECT_NE(failure.find("the last thing done: nothing yet; on the screen: \"next\", \"bowl\""), std::string::npos)
+      << failure;
+  // For a while only: the game may play on by itself so long.
+  EXPECT_EQ(follow("follow-hand for 10"), "");
+}
+
+TEST_F(FollowHandTest, FailsWhenDoingWhatItAsksChangesNothing) {
+  // A tap on the bare bowl: nothing answers it, again and again.
+  hands.ask = [&]() -> std::optional<tc::HandAsk> { return tapOn("bowl"); };
+  std::string failure = follow("follow-hand until inactive \"next\"");
+  EXPECT_NE(failure.find("found the same state 3 times: the hand \"hand\" asks to tap \"bowl\", and doing it "
+                         "changes nothing, in scene \""),
+            std::string::npos)
+      << failure;
+  EXPECT_NE(failure.find("the last thing done: tap \"bowl\" (the hand \"hand\")"), std::string::npos) << failure;
+  EXPECT_EQ(actions, 2);
+}
+
+TEST_F(FollowHandTest, WithoutAProbeItFails) {
+  tc::ScriptRunner runner(eng(), "t.tcs");
+  EXPECT_EQ(runner.run(tc::script::parse("follow-hand for 1\n", "t.tcs")), 1);
+  EXPECT_EQ(runner.failure(), "t.tcs:1: expected a game that says what its hands ask, found none");
+}
+
+// Taps at one point again and again until the predicate holds, as the youngest do.
+TEST_F(FollowHandTest, TapEveryTapsUntilThePredicateHoldsOrItsTimeIsUp) {
+  int clicks = 0;
+  eng().find("next")->get<tc::Button>()->addListener([&] {
+    if (++clicks == 3) eng().find("next")->setActive(false);
+  });
+  EXPECT_EQ(run("tap (0, 300) every 0.5 until inactive \"next\" within 5"), "");
+  EXPECT_EQ(clicks, 3);
+  std::string failure = run("tap (0, 0) every 0.5 until active \"gone\" within 2");
+  EXPECT_EQ(failure, "t.tcs:1: expected active \"gone\" within 2 s, found \"gone\" inactive");
+  EXPECT_NE(run("tap (0, 900) every 1 until active \"gone\"").find("off the screen"), std::string::npos);
 }
 
 }  // namespace

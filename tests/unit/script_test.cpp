@@ -30,7 +30,32 @@ INSTANTIATE_TEST_SUITE_P(Script, ScriptCheckLineTest,
                                            Line{"expect alpha \"baked\" >= 1", false},
                                            Line{"expect alpha \"baked\"", false}, Line{"expect cheer 16 == 1", true},
                                            Line{"expect cheer 1.5 == 1", false}, Line{"expect cheer -1 == 0", false},
-                                           Line{"expect cheer 3 > 1", false}));
+                                           Line{"expect cheer 3 > 1", false},
+                                           // follow-hand, points of the screen, taps again and again, or.
+                                           Line{"follow-hand until scene \"Selection\" within 900", true},
+                                           Line{"follow-hand until scene \"a\" or scene \"b\" or active \"c\"", true},
+                                           Line{"follow-hand for 12.5", true}, Line{"follow-hand", false},
+                                           Line{"follow-hand within 3", false},
+                                           Line{"tap (0, -300) every 0.5 until scene \"x\" within 60", true},
+                                           Line{"drag (10.5,-20) to (300, 40) in 0.3", true},
+                                           Line{"press ( -1 , 2 )", true}, Line{"tap (1 2)", false},
+                                           Line{"tap (1, x)", false}, Line{"tap (1, 2", false},
+                                           Line{"tap \"a\" every 0 until scene \"x\"", false},
+                                           Line{"force tap \"a\" every 1 until scene \"x\"", false},
+                                           Line{"wait-until scene \"a\" or", false}));
+
+TEST(ScriptCheck, OrKeepsBothSidesAndNotBindsToOne) {
+  auto or2 = tc::script::parse("wait-until not scene \"a\" or active \"x\"\n", "t.tcs");
+  const auto& p = *or2[0].pred;
+  ASSERT_EQ(p.kind, tc::script::Predicate::Kind::Or);
+  EXPECT_EQ(p.inner->kind, tc::script::Predicate::Kind::Not);
+  EXPECT_EQ(p.other->kind, tc::script::Predicate::Kind::Active);
+  EXPECT_EQ(p.source, "not scene \"a\" or active \"x\"");
+  auto pt = tc::script::parse("tap (12, -34.5)\n", "t.tcs");
+  EXPECT_EQ(pt[0].a.base, tc::script::Target::Base::Point);
+  EXPECT_FLOAT_EQ(pt[0].a.point.x, 12);
+  EXPECT_FLOAT_EQ(pt[0].a.point.y, -34.5f);
+}
 
 TEST(ScriptCheck, ComparisonsAndTheCheerIndexAreKept) {
   auto cmds = tc::script::parse("expect fill \"bar\" < 0.5\nexpect alpha \"a\" > 0.25\nexpect cheer 16 == 2", "t.tcs");
@@ -92,7 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"CheerIndexTooBig", "expect cheer 1e300 == 1", "expected a cheer index"},
         BadLine{"CheerCountTooBig", "expect cheer 3 == 99999999999", "a number of cheers 99999999999 is out of range"},
         BadLine{"SwipeTooFar", "swipe \"a\" by 1e300", "a swipe of at most 100000 canvas units"},
-        BadLine{"SwipeTooLong", "swipe \"a\" by 10 in 1e300", "a time of at most"}),
+        BadLine{"SwipeTooLong", "swipe \"a\" by 10 in 1e300", "a time of at most"},
+        BadLine{"APointLookedAt", "expect active (0, 0)", "a point (0, 0) is no object to look at"},
+        BadLine{"APointWithoutY", "tap (5)", "expected (x, y) in canvas units, found \"(5)\""},
+        BadLine{"APointFarAway", "tap (0, 1e9)", "a point within 100000 canvas units of the middle"},
+        BadLine{"TapsTooOften", "tap \"a\" every 0.01 until scene \"x\"", "taps at least two frames (1/30 s) apart"},
+        BadLine{"FollowHandWithoutUntil", "follow-hand scene \"x\"", "expected \"until\", found \"scene\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Script, AQuotedFileNameIsTakenWithoutItsQuotes) {

@@ -111,7 +111,7 @@ void vegetablesManager::LastBunDone() {
   });
 }
 
-void vegetablesManager::btnOpen() { kit::show(nextForCharacter.get()); }
+void vegetablesManager::btnOpen() { kit::showNext(nextForCharacter.get(), nullptr, false); }
 
 void vegetablesManager::n1() {
   kit::cheer(1);
@@ -135,7 +135,7 @@ void vegetablesManager::n1() {
 void vegetablesManager::characterDone() {
   kit::cheer(5);
   kit::cheer(8);
-  kit::show(final_nextbtn.get());
+  kit::showNext(final_nextbtn.get(), nullptr, false);
 }
 
 void vegetablesManager::n2() {

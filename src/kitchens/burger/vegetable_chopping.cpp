@@ -67,7 +67,7 @@ void vegetablesManager::cucumber_Bowl_done() { bowlFilled(kCucumber); }
 void vegetablesManager::Tomato_Bowl_done() {
   kit::cheer(0);
   kit::starBurst(bufParticles.get(), tomatoBowl.get());
-  kit::show(firstNextBtn.get());
+  kit::showNext(firstNextBtn.get(), nullptr, false);
 }
 
 void vegetablesManager::nextBtnWork() {

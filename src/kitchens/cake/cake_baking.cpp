@@ -147,7 +147,7 @@ void CakeManager::CakeComeOut() {
       .call([this] {
         kit::cheer(11);
         confetti->play();
-        kit::show(n2.get());
+        kit::showNext(n2.get(), nullptr, false);
       });
 }
 

@@ -10,6 +10,8 @@ using namespace cake;
 
 void CakeManager::n2Work() {
   kit::selectClick();
+  // Once: a second press would wipe again and bring the first grid back after it.
+  kit::hide(n2.get());
   kit::wipeTo(this, blackImage, table2, table3, {.interstitial = true}).call([this] {
     kit::slide(cakePlate.get(), 0).onComplete(this, kit::click);
     kit::show(grid1.get());
@@ -140,7 +142,7 @@ void CakeManager::n8Work() {
   });
 }
 
-void CakeManager::abc() { kit::show(n9.get()); }
+void CakeManager::abc() { kit::showNext(n9.get(), nullptr, false); }
 
 void CakeManager::n9Work() {
   kit::selectClick();

@@ -17,9 +17,8 @@ kit::BatterTable CakeManager::batter() {
 void CakeManager::start() {
   star_of_trail = kit::trailPoints(trail);
   kit::timeScale(0.8f);
-  kit::steps(this).slide(Main_Bowl, 381).click().slide(sugarBottle, -550).click().call([this] {
-    kit::show(&kCapHint(*this));
-  });
+  // The cap's hint stays hidden when the cap was pressed while the bottle slid in.
+  kit::steps(this).slide(Main_Bowl, 381).click().slide(sugarBottle, -550).click().show(capHand);
 }
 
 void CakeManager::capWorking() {

@@ -119,7 +119,7 @@ void IceCream_Manager::grinderDone() {
   // The batter's last pictures stay, the turning one (8) and its animated one (7).
   kit::Steps away = table.grinderAway({.keepFrom = 7});
   kit::need<Animator>(Framing.at(7)).setEnabled(true);
-  away.show(next2);
+  away.showNext(next2);
 }
 
 void IceCream_Manager::next2Work() {

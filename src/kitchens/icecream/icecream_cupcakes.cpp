@@ -25,7 +25,6 @@ void IceCream_Manager::itemsComing() {
 }
 
 void IceCream_Manager::CupCake_Index(int i) {
-  kit::choiceMade(cup_cakeGrid.get());
   kit::hit();
   kit::cheer(0);
   SceneObject* onTray = cupcakesIntray.at(i).get();
@@ -35,8 +34,13 @@ void IceCream_Manager::CupCake_Index(int i) {
   kit::button(b).interactable = false;
   kit::show(&kCupTick(*this, i));
   kit::starBurst(starShine.get(), b);
-  for (auto& cupOnTray : cupcakesIntray)
-    if (!cupOnTray->activeSelf()) return;
+  // Every cup is to be chosen: the grid's hand goes on to one still left.
+  for (auto& cup : gridBtns)
+    if (kit::button(cup.get()).interactable) {
+      kit::pointHand(cup_cakeGrid->findChild("hand"), cup.get());
+      return;
+    }
+  kit::choiceMade(cup_cakeGrid.get());
   kit::steps(this)
       .slide(cup_cakeGrid, 2000, {.delay = 0.5f})
       .call([this] {

@@ -252,6 +252,8 @@ class IceCream_Manager : public Behaviour, public CashMachine, public CharacterF
  private:
   // Table 1's bowl, ingredients and grinder.
   kit::BatterTable batter();
+  // The money's hand on to a piece still to pay with (or gone when none is).
+  void moneyHandOn();
   // A cap pressed opens; its step's method comes when it is off.
   void capPressed(SceneObject& cap, SceneObject* hand, MethodName done);
   void grinderDone();

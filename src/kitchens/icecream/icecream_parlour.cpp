@@ -68,7 +68,7 @@ void IceCream_Manager::stopMachineRun() {
 }
 
 void IceCream_Manager::Delay() {
-  StartCoroutine(DelayCalling(1, [this] { kit::show(next3.get()); }));
+  StartCoroutine(DelayCalling(1, [this] { kit::showNext(next3.get(), nullptr, false); }));
 }
 
 Routine IceCream_Manager::DelayCalling(float seconds, std::function<void()> action) {
@@ -97,7 +97,7 @@ void IceCream_Manager::IceCreamCandyWork(int i) {
   kit::selectClick();
   candies->sprite = allCandies.at(i);
   kit::hide(&candies->object());
-  kit::show(next4.get());
+  kit::showNext(next4.get(), nullptr, false);
   // The cup goes to the machine pressed last.
   engine().tweens().killTarget(cup.get());
   kit::steps(this)
@@ -130,7 +130,7 @@ void IceCream_Manager::n4Work() {
 
 void IceCream_Manager::IceCreamToffieWork(int i) {
   kit::choiceMade(ToffiesMachines.get());
-  kit::show(next5.get());
+  kit::showNext(next5.get(), nullptr, false);
   pieceOnShow(*toffies, allToffies, i);
 }
 
@@ -145,10 +145,27 @@ void IceCream_Manager::n5work() {
 void IceCream_Manager::CashMachineWOrkDone() {
   kit::cheer(2);
   kit::starBurst(starParticles.get(), &kTillStars(*this));
+  moneyHandOn();
   int32_t before = c;
   c += 1;
   if (before != 2) return;
   kit::steps(this).slide(card, 646).call([this] { kit::arm(card.get()); }).show(atmHand);
+}
+
+void IceCream_Manager::moneyHandOn() {
+  // The hand came on the first piece; it goes on to a piece still to pay with.
+  SceneObject* hand = CashPanel->findDescendant("moneyHand");
+  if (!hand) return;
+  hand->setParent(CashPanel.get(), true);
+  for (const char* k : {"1", "2", "3"}) {
+    SceneObject* money = CashPanel->findChild(std::string("money") + k);
+    if (money && money->activeSelf()) {
+      kit::aimHand(hand, money, CashPanel->findChild(std::string("outline") + k));
+      kit::show(hand);
+      return;
+    }
+  }
+  kit::handDone(hand);
 }
 
 void IceCream_Manager::atmDone() {
@@ -198,7 +215,7 @@ void IceCream_Manager::characDone() {
         kit::cheer(13);
         showFace(1);
         confetti->play();
-        kit::show(next6.get());
+        kit::showNext(next6.get(), nullptr, false);
       });
 }
 

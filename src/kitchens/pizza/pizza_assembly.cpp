@@ -18,8 +18,10 @@ const Vec3 kGraterWaits{600, 110, 1};
 const Vec3 kGraterOverPizza{33, 90, 1};
 const Vec3 kCutterOverPizza{0, 120, 0};
 
-void disableControl(SceneObject* o) {
-  if (auto* d = o->get<newDrag>()) d->setEnabled(false);
+// A tool's drag and the bar its drag events work, off (or on again).
+void disableControl(SceneObject* o, bool off = true) {
+  if (auto* d = o->get<newDrag>()) d->setEnabled(!off);
+  if (auto* e = o->get<EventTrigger>()) e->setEnabled(!off);
 }
 void playConfetti(const Ref<SceneObject>& confetti) { kit::need<ParticleEffect>(confetti).play(); }
 }  // namespace
@@ -119,9 +121,13 @@ void pizzaManager2::tomatoSauceDone() {
 void pizzaManager2::cheeseCOl_Done() {
   kit::cheer(23);
   kit::starBurst(ColorFulStars.get(), cheeseCutter.get());
+  // Grated only once over the pizza, with its hand: a rub on the way stopped
+  // the block's growing, and the grater then never came over the pizza.
+  disableControl(&kGraterBlock(*this));
   kit::steps(this)
       .then([this] { return tween::scale(&kGraterBlock(*this), 0.7f, 0.5f).setEase(Ease::OutBack); })
       .then([this] { return tween::localMove(cheeseCutter.get(), kGraterOverPizza, 0.5f); })
+      .call([this] { disableControl(&kGraterBlock(*this), false); })
       .show(cutterHand);
   kit::steps(this)
       .slide(cheese_plate, 2000)
@@ -167,7 +173,7 @@ void pizzaManager2::cheeseGrated() {
         return tween::localMove(cheeseCutter.get(), {2000, kGraterOverPizza.y, 1}, kit::kSlideTime).setDelay(1);
       })
       .hide(cheeseCutter)
-      .show(nextPizza_btn);
+      .showNext(nextPizza_btn);
 }
 
 void pizzaManager2::nextPizzaBtnWork() {
@@ -213,6 +219,8 @@ void pizzaManager2::vegetableArrived(int cheer, const Cutter& cutter, SceneObjec
   kit::show(LoadingBack.get());
   loadingBar->setFillAmount(0);
   Ref<SceneObject> tool(&cutter.tool), piece(&cutter.piece), hand(&cutter.hand), b(&bowl);
+  // Cut only once over the pizza, with its hand (as the cheese is grated).
+  disableControl(piece.get());
   kit::steps(this)
       .then([piece] { return tween::scale(piece.get(), 1, 0.5f).setEase(Ease::OutBack); })
       .then([this, tool, b] {
@@ -221,6 +229,7 @@ void pizzaManager2::vegetableArrived(int cheer, const Cutter& cutter, SceneObjec
         return tween::localMove(tool.get(), kCutterOverPizza, kit::kSlideTime);
       })
       .click()
+      .call([piece] { disableControl(piece.get(), false); })
       .show(hand);
 }
 
@@ -270,7 +279,7 @@ void pizzaManager2::EndDragForTomato() { kit::endFill(fill); }
 void pizzaManager2::tomatoCut() {
   vegetableCut(1, tomato());
   kit::slide(tomatoCutter.get(), 2000, {.delay = 0.5f});
-  kit::show(nextAfterTomatoBtn.get());
+  kit::showNext(nextAfterTomatoBtn.get(), nullptr, false);
 }
 
 }  // namespace tc

@@ -45,7 +45,7 @@ void PizzaManager::grinderDone() {
         a.play(bowlanim->name);
       })
       .then([this] { return kit::starTrail(starTrail.get(), star_of_trail); })
-      .show(next1);
+      .showNext(next1);
 }
 
 void PizzaManager::n1Work() {

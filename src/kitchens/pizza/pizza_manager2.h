@@ -69,6 +69,8 @@ class pizzaManager2 : public Behaviour, public CharacterFaces {
   void finalNext();
   void characterDone();
   void lastBtnWork();
+  // The character's hand on to a slice still on the plate.
+  void aimAtSlice();
 
   static void bind(ClassBuilder<pizzaManager2>& c);
 

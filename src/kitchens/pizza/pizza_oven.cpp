@@ -109,7 +109,7 @@ void pizzaManager2::pizzaCutting() {
     kit::photo("pizza", {BakedPizza.get()}, {&kBakedPizzaCutter(*this)});
     kit::steps(this)
         .then([this] { return kit::starTrail(starTrail.get(), star_of_trail); })
-        .show(final_nextBtnBeforeEating);
+        .showNext(final_nextBtnBeforeEating);
   }
 }
 
@@ -121,14 +121,26 @@ void pizzaManager2::finalNext() {
       .show(plate_for_character)
       .slide(plate_for_character, 0, {.delay = 1})
       .click()  // once: the loop source is for the sounds that loop
-      .call([this] { showFace(1); })
+      .call([this] {
+        showFace(1);
+        aimAtSlice();
+      })
       .show(characHand);
+}
+
+void pizzaManager2::aimAtSlice() {
+  // The hand points at a slice still on the plate; "4", which ends the meal, comes last.
+  for (const char* name : {"1", "2", "3", "4"})
+    if (SceneObject* slice = plate_for_character->findChild(name); slice && slice->activeSelf()) {
+      kit::aimHand(characHand.get(), slice, &characterFace->object());
+      return;
+    }
 }
 
 void pizzaManager2::characterDone() {
   kit::cheer(2);
   kit::need<ParticleEffect>(ConfettiBrust).play();
-  kit::show(ComplitionButton.get());
+  kit::showNext(ComplitionButton.get(), nullptr, false);
 }
 
 void pizzaManager2::lastBtnWork() {

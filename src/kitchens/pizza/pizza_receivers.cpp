@@ -207,6 +207,7 @@ void OvenCOLIDE::onTriggerStay(BoxTrigger& other) {
                  .first = eating,
                  .disarm = false,
                  .clip = k,
+                 .call = [&m] { m.aimAtSlice(); },
                  .method = &OvenCOLIDE::particles,
                  .delay = 1.5f});
   }

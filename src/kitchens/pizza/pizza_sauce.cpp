@@ -115,7 +115,7 @@ void PizzaManager::Lastred_chilli_Done() {
   kit::steps(this)
       .slide(yellowBowl, 0)
       .then([this] { return kit::starTrail(starTrail.get(), star_of_trail); })
-      .show(Next2);
+      .showNext(Next2);
 }
 
 void PizzaManager::n2Work() {

@@ -61,7 +61,7 @@ void PizzaManager::olive_Bowl_done() {
 void PizzaManager::Kabab_Bowl_done() {
   kit::need<ParticleEffect>(ConfettiBrust).play();
   kit::cheer(2);
-  kit::steps(this).slide(kababBowl, 1400, {.delay = 0.5f}).show(kababNextBtn);
+  kit::steps(this).slide(kababBowl, 1400, {.delay = 0.5f}).showNext(kababNextBtn);
 }
 
 void PizzaManager::NextBtn_Kabab() {

@@ -112,6 +112,10 @@ void ScriptRunner::fail(const script::Command& c, const std::string& expected, c
 
 SceneObject* ScriptRunner::resolve(const script::Target& t, bool required) {
   SceneObject* o = nullptr;
+  if (t.base == script::Target::Base::Point) {
+    if (required) throw Failed{"an object, found the point " + t.text};
+    return nullptr;
+  }
   if (t.base == script::Target::Base::Name) {
     o = engine_.find(t.name, true);
   } else {
@@ -132,9 +136,17 @@ SceneObject* ScriptRunner::resolve(const script::Target& t, bool required) {
   return o;
 }
 
-Vec2 ScriptRunner::screenPoint(const script::Target& t) { return screenPointOf(*resolve(t, true)); }
+Vec2 ScriptRunner::screenPoint(const script::Target& t) {
+  if (t.base == script::Target::Base::Point) return fromCanvas(t.point);
+  return screenPointOf(*resolve(t, true));
+}
 
 Vec2 ScriptRunner::pressPoint(const script::Command& c, const script::Target& t) {
+  if (t.base == script::Target::Base::Point) {
+    Vec2 p = fromCanvas(t.point);
+    if (!c.force) checkOnScreen(p, t.text, "it");
+    return p;
+  }
   SceneObject* o = resolve(t, true);
   Vec2 p = screenPointOf(*o);
   if (!c.force) checkReachable(*o, p, t.text);
@@ -154,18 +166,23 @@ SceneObject* answeringUi(SceneObject* o) {
 }
 }  // namespace
 
-void ScriptRunner::checkReachable(const SceneObject& o, Vec2 p, const std::string& name) {
+void ScriptRunner::checkOnScreen(Vec2 p, const std::string& name, const char* what) {
   const Screen& s = screen();
+  if (p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height) return;
   float scale = s.canvasScale();
-  Vec2 canvas{(p.x - s.width * 0.5f) / scale, (p.y - s.height * 0.5f) / scale};
+  Vec2 canvas = toCanvas(p);
+  float halfW = s.width * 0.5f / scale, halfH = s.height * 0.5f / scale;
+  throw Failed{"a press on " + name + " where a finger can reach it, found " + what + " at canvas (" +
+               fmt(std::round(canvas.x)) + ", " + fmt(std::round(canvas.y)) + "), off the screen (which shows x from " +
+               fmt(std::round(-halfW)) + " to " + fmt(std::round(halfW)) + " and y from " + fmt(std::round(-halfH)) +
+               " to " + fmt(std::round(halfH)) + ")"};
+}
+
+void ScriptRunner::checkReachable(const SceneObject& o, Vec2 p, const std::string& name) {
+  checkOnScreen(p, name, "its middle");
+  Vec2 canvas = toCanvas(p);
   std::string where = "its middle at canvas (" + fmt(std::round(canvas.x)) + ", " + fmt(std::round(canvas.y)) + ")";
   std::string expected = "a press on " + name + " where a finger can reach it";
-  if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height) {
-    float halfW = s.width * 0.5f / scale, halfH = s.height * 0.5f / scale;
-    throw Failed{expected + ", found " + where + ", off the screen (which shows x from " + fmt(std::round(-halfW)) +
-                 " to " + fmt(std::round(halfW)) + " and y from " + fmt(std::round(-halfH)) + " to " +
-                 fmt(std::round(halfH)) + ")"};
-  }
   // A hidden object is pressed where it would be: what a press there reaches is the test's point.
   if (!o.activeInHierarchy()) return;
   // A press goes to the box under it and to the UI control under it alike:
@@ -225,6 +242,136 @@ void ScriptRunner::answerGate(const script::Command& c, GateAnswer a) {
   }
 }
 
+bool ScriptRunner::closeOverlay() {
+  // The consent form is a grown-up's question: a child only closes it.
+  const char* close = "consent:dismiss";
+  if (!adOverlayConsentFormShown()) {
+    auto net = adnet::AdNetwork::current();
+    auto shown = net ? net->presenting() : std::nullopt;
+    if (!shown || shown->asideForGate || !shown->closable || !shown->takesPresses) return false;
+    close = "close";
+  }
+  for (const AdOverlayBox& b : adOverlay())
+    if (b.button == close) {
+      clickAt(fromCanvas({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}));
+      return true;
+    }
+  return false;
+}
+
+uint64_t ScriptRunner::stateSignature() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(engine_.sceneLoads());
+  int cheers = 0;
+  for (auto& [k, n] : cheers_) cheers += n;
+  mix(static_cast<uint64_t>(cheers));
+  for (SceneObject* o : engine_.allObjects(false)) {
+    if (!o->activeInHierarchy()) continue;
+    mix((static_cast<uint64_t>(o->id().index) << 32) | o->id().gen);
+    if (auto* b = o->get<BoxTrigger>()) mix(b->enabled() ? 3 : 5);
+    if (auto* b = o->get<Button>()) mix(b->isActiveAndEnabled() && b->isInteractable() ? 7 : 11);
+    if (auto* img = o->get<Image>()) {
+      mix(reinterpret_cast<uintptr_t>(img->sprite));
+      mix(static_cast<uint64_t>(std::lround(img->fillAmount() * 100)));
+    }
+  }
+  return h;
+}
+
+long ScriptRunner::perform(const HandAsk& ask) {
+  long frames = 0;
+  auto frame = [&] {
+    step();
+    ++frames;
+  };
+  pointer_ = ask.at;
+  pointerDown(ask.at);
+  frame();
+  if (ask.kind == HandAsk::Kind::Drag) {
+    // At a child's pace: about a second and a half for the screen's height.
+    float px = (ask.to - ask.at).length() / screen().canvasScale();
+    long n = std::max(6L, std::lround(px / (1.6 * kReferenceHeight) / kStep));
+    for (long i = 1; i <= n; ++i) {
+      pointer_ = ask.at + (ask.to - ask.at) * (static_cast<float>(i) / n);
+      engine_.input().pointerMove(pointer_);
+      frame();
+    }
+  } else if (ask.kind == HandAsk::Kind::Rub) {
+    // Circles of about 60 canvas units, two a second, swept between the
+    // hand's two ends when it moves, until its work is done.
+    float r = 60.0f * screen().canvasScale();
+    uint64_t loads = engine_.sceneLoads();
+    long most = std::lround(kLongestRub / kStep);
+    for (long i = 1; i <= most; ++i) {
+      if (!ask.rubDone || ask.rubDone() || engine_.sceneLoads() != loads) break;
+      float a = static_cast<float>(i * kStep * 2 * 2 * kPi);
+      float sweep = 0.5f - 0.5f * std::cos(static_cast<float>(i * kStep * 2 * kPi * 0.5));
+      pointer_ = ask.at + (ask.to - ask.at) * sweep + Vec2{std::cos(a) * r - r, std::sin(a) * r};
+      engine_.input().pointerMove(pointer_);
+      frame();
+    }
+  }
+  engine_.input().pointerUp(pointer_);
+  frame();
+  return frames;
+}
+
+void ScriptRunner::followHand(const script::Command& c) {
+  if (!hands) fail(c, "a game that says what its hands ask", "none");
+  const long limit = std::lround(c.seconds / kStep), patience = std::lround(kHandPatience / kStep);
+  long frames = 0, idle = 0;
+  std::map<uint64_t, int> seen;
+  std::string last = "nothing yet", found;
+  auto where = [&] {
+    return "in scene \"" + engine_.sceneName() + "\"; the last thing done: " + last +
+           "; on the screen: " + hands->pressablesOnScreen();
+  };
+  const std::string expected =
+      c.pred ? "follow-hand to reach " + c.pred->source + " within " + fmt(c.seconds) + " s" : "the hand to lead on";
+  while (!c.pred || !holds(*c.pred, found)) {
+    if (frames >= limit) {
+      if (!c.pred) return;
+      fail(c, expected, found + ", " + where());
+    }
+    if (adOverlayCoversGame()) {
+      if (closeOverlay()) {
+        frames += 2;
+        ++handActions_;
+        last = "closed what the ads drew over the game";
+      } else {
+        step();
+        ++frames;
+      }
+      continue;
+    }
+    std::optional<HandAsk> ask = hands->handAsks();
+    if (!ask) {
+      if (++idle > patience)
+        fail(c, expected, "no hand and no press a step waits for, for " + fmt(kHandPatience) + " s, " + where());
+      step();
+      ++frames;
+      continue;
+    }
+    idle = 0;
+    const uint64_t before = stateSignature();
+    if (++seen[before ^ std::hash<std::string>{}(ask->step + ask->text)] >= kHandRepeats)
+      fail(c, expected,
+           "the same state " + std::to_string(kHandRepeats) + " times: " + ask->step + " asks to " + ask->text +
+               ", and doing it changes nothing, " + where());
+    frames += perform(*ask);
+    ++handActions_;
+    last = ask->text + " (" + ask->step + ")";
+    // The game answers before the next look (a tap's button, a drop's
+    // clip): a moment, and more until what it shows changes, up to a second.
+    const long least = std::lround(0.2 / kStep), most = std::lround(1.0 / kStep);
+    for (long i = 0; i < most && (i < least || stateSignature() == before); ++i) {
+      step();
+      ++frames;
+    }
+  }
+}
+
 bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
   using K = script::Predicate::Kind;
   switch (p.kind) {
@@ -233,6 +380,16 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
       bool v = holds(*p.inner, inner);
       found = inner;
       return !v;
+    }
+    case K::Or: {
+      std::string first, second;
+      if (holds(*p.inner, first)) {
+        found = first;
+        return true;
+      }
+      bool v = holds(*p.other, second);
+      found = v ? second : first + "; " + second;
+      return v;
     }
     case K::Active:
     case K::Inactive: {
@@ -354,7 +511,7 @@ bool ScriptRunner::holds(const script::Predicate& p, std::string& found) {
   return false;
 }
 
-int ScriptRunner::run(const std::vector<script::Command>& commands) {
+int ScriptRunner::run(const std::vector<script::Command>& commands, bool last) {
   using K = script::Command::Kind;
   for (const auto& c : commands) {
     try {
@@ -381,6 +538,19 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
         }
         case K::Click:
           clickAt(pressPoint(c, c.a));
+          break;
+        case K::TapEvery: {
+          long limit = std::lround(c.seconds / kStep), every = std::max(2L, std::lround(c.every / kStep));
+          std::string found;
+          for (long i = 0; !holds(*c.pred, found); i += every) {
+            if (i >= limit) fail(c, c.pred->source + " within " + fmt(c.seconds) + " s", found);
+            clickAt(pressPoint(c, c.a));
+            for (long k = 2; k < every; ++k) step();
+          }
+          break;
+        }
+        case K::FollowHand:
+          followHand(c);
           break;
         case K::Press: {
           pointer_ = pressPoint(c, c.a);
@@ -560,7 +730,7 @@ int ScriptRunner::run(const std::vector<script::Command>& commands) {
       return 1;
     }
   }
-  if (check)
+  if (check && last)
     if (std::string fault = check(true); !fault.empty()) {
       failure_ = file_ + ": at the end, expected the game's checks to hold, found " + fault;
       return 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gate_probe.h"
+#include "platform/hand_probe.h"
 #include "platform/headless/script.h"
 #include "platform/layout_check.h"
 #include "platform/math.h"
@@ -20,14 +21,23 @@ class SceneObject;
 class ScriptRunner {
  public:
   static constexpr double kStep = 1.0 / 60.0;
+  // follow-hand: how long the game may ask nothing (it plays on by itself: a
+  // slide, a curtain, a loading bar, the oven) before the run is stuck, and
+  // how many times the same state may come back.
+  static constexpr double kHandPatience = 20;
+  static constexpr int kHandRepeats = 3;
+  static constexpr double kLongestRub = 30;  // seconds a follow-hand rub goes on at most
   ScriptRunner(Engine& engine, std::string file);
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
   // Runs the commands; returns 0 when all expectations hold, 1 on the first
   // failure (its message is in failure()).
-  int run(const std::vector<script::Command>& commands);
+  // With last false the game's checks are not run as at the end (more commands follow).
+  int run(const std::vector<script::Command>& commands, bool last = true);
   const std::string& failure() const { return failure_; }
+  // What follow-hand has done so far (taps, drags, rubs, ads closed).
+  long handActions() const { return handActions_; }
   // Forgets the events, log lines, ad calls and cheers seen so far, so the same script
   // can run again in this process with its counts starting from zero.
   void forgetSeen();
@@ -47,6 +57,8 @@ class ScriptRunner {
   std::function<void(Pointer, Vec2)> pointer;
   // Where the game's banners are now, for check-layout (none when unset).
   std::function<std::vector<BannerArea>()> bannerAreas;
+  // What the step on screen asks, for follow-hand (the game's; none: it fails).
+  const HandProbe* hands = nullptr;
 
  private:
   struct Failed {
@@ -66,6 +78,16 @@ class ScriptRunner {
   // screen and to reach T through the engine's hit-test (unless c is forced).
   Vec2 pressPoint(const script::Command& c, const script::Target& t);
   void checkReachable(const SceneObject& o, Vec2 p, const std::string& name);
+  void checkOnScreen(Vec2 p, const std::string& name, const char* what);
+  void followHand(const script::Command& c);
+  // Does what the ask says through the input path; the frames it took.
+  long perform(const HandAsk& ask);
+  // What follow-hand must not see come back (with the same ask): what the
+  // scene shows, switches on and fills, and the cheers so far.
+  uint64_t stateSignature();
+  // The consent form's close button, or a full-screen ad's once it shows:
+  // pressed as a finger would. True when it did.
+  bool closeOverlay();
   Vec2 screenPointOf(const SceneObject& o);
   // A press and a release at p, a frame each.
   void clickAt(Vec2 p);
@@ -82,6 +104,7 @@ class ScriptRunner {
   std::map<int, int> cheers_;           // cheer index -> times played so far
   Vec2 pointer_;
   int listener_ = 0;  // its listener on the engine's trace, taken off as it goes
+  long handActions_ = 0;
 };
 
 }  // namespace tc

@@ -152,8 +152,30 @@ Target target(Lexer& lx) {
       t.index = lx.whole(s.substr(st, i - st), "an index");
       ++i;
     }
+  } else if (c == '(') {
+    // A point of the screen in canvas units: (x, y).
+    ++i;
+    std::string inside;
+    while (i < s.size() && s[i] != ')') inside += s[i++];
+    if (i >= s.size()) lx.fail("expected (x, y) in canvas units, closed by \")\"");
+    ++i;
+    size_t comma = inside.find(',');
+    double x = 0, y = 0;
+    auto trim = [](std::string w) {
+      size_t a = w.find_first_not_of(" \t"), b = w.find_last_not_of(" \t");
+      return a == std::string::npos ? std::string() : w.substr(a, b - a + 1);
+    };
+    if (comma == std::string::npos || !Lexer::decimal(trim(inside.substr(0, comma)), x) ||
+        !Lexer::decimal(trim(inside.substr(comma + 1)), y))
+      lx.fail("expected (x, y) in canvas units, found \"(" + inside + ")\"");
+    if (std::abs(x) > kMaxSwipe || std::abs(y) > kMaxSwipe)
+      lx.fail("a point within " + std::to_string(kMaxSwipe) + " canvas units of the middle");
+    t.base = Target::Base::Point;
+    t.point = {static_cast<float>(x), static_cast<float>(y)};
+    t.text = s.substr(start, i - start);
+    return t;
   } else {
-    lx.fail("expected a target (\"name\" or @Type.field)");
+    lx.fail("expected a target (\"name\", @Type.field or (x, y))");
   }
   while (i < s.size() && (s[i] == '#' || s[i] == '/')) {
     char kind = s[i++];
@@ -175,7 +197,14 @@ Target target(Lexer& lx) {
   return t;
 }
 
-std::unique_ptr<Predicate> predicate(Lexer& lx) {
+// An object a predicate looks at: a point of the screen is none.
+Target objectTarget(Lexer& lx) {
+  Target t = target(lx);
+  if (t.base == Target::Base::Point) lx.fail("a point " + t.text + " is no object to look at");
+  return t;
+}
+
+std::unique_ptr<Predicate> single(Lexer& lx) {
   auto p = std::make_unique<Predicate>();
   lx.skip();
   size_t start = lx.pos();
@@ -183,10 +212,10 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
   using K = Predicate::Kind;
   if (w == "not") {
     p->kind = K::Not;
-    p->inner = predicate(lx);
+    p->inner = single(lx);
   } else if (w == "active" || w == "inactive" || w == "interactable") {
     p->kind = w == "active" ? K::Active : w == "inactive" ? K::Inactive : K::Interactable;
-    p->target = target(lx);
+    p->target = objectTarget(lx);
   } else if (w == "scene") {
     p->kind = K::Scene;
     p->text = lx.quoted();
@@ -239,7 +268,7 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
     p->number = lx.number();
   } else if (w == "fill" || w == "alpha") {
     p->kind = w == "fill" ? K::Fill : K::Alpha;
-    p->target = target(lx);
+    p->target = objectTarget(lx);
     p->op = comparison(lx);
     p->number = lx.number();
   } else if (w == "photos") {
@@ -258,6 +287,32 @@ std::unique_ptr<Predicate> predicate(Lexer& lx) {
   }
   p->source = lx.text().substr(start, lx.pos() - start);
   return p;
+}
+
+// PRED or PRED or ...: holds when one of them holds.
+std::unique_ptr<Predicate> predicate(Lexer& lx) {
+  lx.skip();
+  size_t start = lx.pos();
+  std::unique_ptr<Predicate> p = single(lx);
+  while (lx.accept("or")) {
+    auto either = std::make_unique<Predicate>();
+    either->kind = Predicate::Kind::Or;
+    either->inner = std::move(p);
+    either->other = single(lx);
+    either->source = lx.text().substr(start, lx.pos() - start);
+    p = std::move(either);
+  }
+  return p;
+}
+
+// PRED [within S], S defaulting to `within`.
+void predicateWithin(Lexer& lx, Command& c, double within) {
+  c.pred = predicate(lx);
+  c.seconds = within;
+  if (lx.accept("within")) {
+    c.seconds = lx.seconds();
+    c.hasSeconds = true;
+  }
 }
 
 }  // namespace
@@ -296,18 +351,29 @@ std::vector<Command> parse(const std::string& text, const std::string& file) {
       c.seconds = lx.seconds();
     } else if (w == "wait-until") {
       c.kind = K::WaitUntil;
-      c.pred = predicate(lx);
-      c.seconds = 30;
-      if (lx.accept("within")) {
-        c.seconds = lx.seconds();
-        c.hasSeconds = true;
-      }
+      predicateWithin(lx, c, 30);
     } else if (w == "expect") {
       c.kind = K::Expect;
       c.pred = predicate(lx);
     } else if (w == "click" || w == "tap") {
       c.kind = K::Click;
       c.a = target(lx);
+      if (lx.accept("every")) {
+        if (c.force) lx.fail("\"force\" is for a single press");
+        c.kind = K::TapEvery;
+        c.every = lx.seconds();
+        if (c.every < 2.0 / 60 - 1e-9) lx.fail("taps at least two frames (1/30 s) apart");
+        lx.expectWord("until");
+        predicateWithin(lx, c, 30);
+      }
+    } else if (w == "follow-hand") {
+      c.kind = K::FollowHand;
+      if (lx.accept("for")) {
+        c.seconds = lx.seconds();
+      } else {
+        lx.expectWord("until");
+        predicateWithin(lx, c, kFollowHandWithin);
+      }
     } else if (w == "swipe") {
       c.kind = K::Swipe;
       c.a = target(lx);

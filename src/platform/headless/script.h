@@ -44,6 +44,34 @@
 //                               gate a tap on it asked)
 //   tap-banner "unit"           a tap in the middle of the banner of that ad unit;
 //                               fails when none shows
+//   tap T every S until PRED [within S2]
+//                               taps T, then again every S seconds, until PRED
+//                               holds (looked at before each tap); fails when it
+//                               does not within S2 (30 unless given), as wait-until
+//   follow-hand until PRED [within S] | follow-hand for S
+//                               a child doing what the game shows, through the
+//                               real input path, until PRED holds (fails when it
+//                               does not within S seconds, 600 unless given) or
+//                               for S seconds: again and again, it asks the game
+//                               what the step on screen asks (platform/hand_probe.h:
+//                               the hand shown, else the press a step without a
+//                               hand waits for, else what the frame's screens ask)
+//                               and does it: a tap where the hand's finger tip
+//                               points; a drag from there to where the tip goes
+//                               at the other end of the hand's bobbing; a rub
+//                               there until the hand goes (its bar is full then).
+//                               A full-screen ad is closed once its close button
+//                               shows, the consent form by its close button (a
+//                               child cannot answer it). It fails, naming the
+//                               scene, the last thing done and what a finger
+//                               could press on the screen, when nothing is
+//                               asked for kHandPatience seconds (the game
+//                               standing still with no hand), and when the same
+//                               state (the same ask over the same objects shown,
+//                               switched on and filled, with no cheer since)
+//                               comes back kHandRepeats times. The game's hands
+//                               never lead to a home button, so a kitchen is
+//                               played to its own end.
 // Every press goes first to what the ad services draw, as in the window: a
 // press on a banner or a full-screen ad is theirs, and while a full-screen ad
 // or the consent form covers the game, presses do not reach the game (as on a
@@ -71,7 +99,10 @@
 // FILE:LINE (the runner then exits with 2).
 //
 // Targets T: "name" | @Type.field | @Type.field[i], then any number of #k
-// (child k) and /name or /"name" (a descendant by name).
+// (child k) and /name or /"name" (a descendant by name); or a point of the
+// screen, (x, y) in canvas units (1920 x 1080, centre origin, y up), pressed
+// where it is: only that it is on the screen is checked. Predicates look at
+// objects, never at a point.
 // Predicates: active T | inactive T | interactable T | scene "Name" |
 //   pref "Key" == V | timescale == X | fill T OP X | alpha T OP X (the image's
 //   colour alpha) | cheer K == N (cheer sound K played N times so far) |
@@ -86,23 +117,28 @@
 //     parental gate asks its question) | ask-grown-up-shown (the screen that
 //     sends a child for a grown-up shows) |
 //   photos OP N (the photos the album keeps in the data dir, one per
-//     finished dish) | not PRED
+//     finished dish) | not PRED | PRED or PRED (either holds; "not" binds to
+//     the one predicate after it)
 //   OP is == (within 0.001), < or >.
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/math.h"
+
 namespace tc::script {
 
 inline constexpr double kMaxSeconds = 1e6;  // about eleven days
 inline constexpr int kMaxSwipe = 100000;    // canvas units, far past any screen
+inline constexpr double kFollowHandWithin = 600;  // follow-hand's time unless given
 
 struct Target {
-  enum class Base { Name, Field } base = Base::Name;
+  enum class Base { Name, Field, Point } base = Base::Name;
   std::string name;   // object name, or the type for a field target
   std::string field;  // field name
   int index = -1;     // array index of a field target, -1 for none
+  Vec2 point;         // a point target: canvas units (centre origin, y up)
   struct Step {
     bool child;  // true: child by index; false: descendant by name
     int index;
@@ -133,7 +169,8 @@ struct Predicate {
     ParentGateShown,
     AskGrownUpShown,
     Photos,
-    Not
+    Not,
+    Or
   } kind;
   Target target;
   std::string text;   // scene name, pref key, event or log text, ad call, format or unit
@@ -143,7 +180,8 @@ struct Predicate {
   enum class Op { Eq, Less, Greater } op = Op::Eq;  // fill, alpha and photos
   double number = 0;  // timescale / fill / alpha / numeric pref value / cheer count / photos
   int index = 0;                                    // cheer index
-  std::unique_ptr<Predicate> inner;                 // for not
+  std::unique_ptr<Predicate> inner;                 // for not; the first of or
+  std::unique_ptr<Predicate> other;                 // the second of or
   std::string source;                               // as written
 };
 
@@ -169,10 +207,13 @@ struct Command {
     Swipe,
     DoubleTap,
     TapAd,
-    TapBanner
+    TapBanner,
+    FollowHand,
+    TapEvery
   } kind;
   int line = 0;
   double seconds = 0;   // wait, within, in, for
+  double every = 0;     // tap ... every S: seconds from one tap to the next
   double distance = 0;  // swipe: canvas units to the side
   bool hasSeconds = false;
   bool force = false;  // a press that skips the finger's checks (see above)
