@@ -54,7 +54,7 @@
 #include "platform/engine.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
-#include "platform/parent_gate.h"
+#include "platform/gate_probe.h"
 #include "platform/ui.h"
 
 namespace fs = std::filesystem;
