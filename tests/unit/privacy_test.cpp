@@ -18,18 +18,14 @@
 #include "platform/assets.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
+#include "test_engine.h"
 
 namespace {
 
 using adstest::json;
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using tctest::readFile;
 
 // Runs of white space as one space, so texts wrapped differently compare.
 std::string flat(const std::string& s) {
