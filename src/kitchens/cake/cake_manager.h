@@ -267,7 +267,6 @@ class CakeManager : public Behaviour, public SpoonBowl {
 namespace cake {
 
 // The children the cake's code uses, by name (the scene contract checks them in CakeScene).
-inline const kit::Named<CakeManager> kCapHint{&CakeManager::sugarcap, "capHint"};
 inline const kit::Named<CakeManager> kBowlStars{&CakeManager::Main_Bowl, "starPoint"};
 // The ingredients lying in the bowl (the milk last among them) until they are batter.
 inline const kit::NamedSet<CakeManager> kLooseInBowl{
